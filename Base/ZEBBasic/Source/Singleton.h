@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Base/ZEBBasic/Source/ZEBMutexBase.h"
+
+// The process-wide singleton lock. Every lazily created singleton of the system is
+// constructed under it:
+//
+//   if (s_instance == nullptr) {
+//     SingletonLock lock;
+//     if (s_instance == nullptr) s_instance = new Thing();
+//   }
+//
+// The pointer is tested before locking and again under the lock. Until the node start-up
+// installs a mutex the lock functions do nothing (start-up is single-threaded then).
+
+// Installs the process-wide mutex. Installing while one is installed raises an assertion
+// and replaces it; installing none raises an assertion (and leaves the lock empty).
+void setSingletonMutex(zeb::ZEBMutexBase* mutex);
+// The installed mutex, or none.
+zeb::ZEBMutexBase* getSingletonMutex();
+
+void lockSingletonMutex();
+void unlockSingletonMutex();
+
+// Holds the singleton lock for a scope; unlocks also when construction throws.
+class SingletonLock {
+public:
+  SingletonLock() { lockSingletonMutex(); }
+  ~SingletonLock() { unlockSingletonMutex(); }
+  SingletonLock(const SingletonLock&) = delete;
+  SingletonLock& operator=(const SingletonLock&) = delete;
+};

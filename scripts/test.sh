@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs all tests.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/deps.sh"
+"$top/scripts/build.sh"
+build=${BUILD_DIR:-$top/build}
+cd "$build"
+ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300 "$@"
