@@ -9,26 +9,32 @@ std::atomic<zeb::ZEBMutexBase*> s_singletonMutex{nullptr};
 }
 
 void setSingletonMutex(zeb::ZEBMutexBase* mutex) {
-  if (mutex == nullptr) {
-    ZEB_ASSERT_FAILED();
-  } else if (s_singletonMutex.load() != nullptr) {
-    ZEB_ASSERT_FAILED();
-  }
-  s_singletonMutex.store(mutex);
+    if (mutex == nullptr) {
+        // Dropping the lock while a thread may hold it would leave that thread's unlock
+        // without effect; keep the installed one.
+        ZEB_ASSERT_FAILED();
+        return;
+    }
+    if (s_singletonMutex.load() != nullptr) {
+        ZEB_ASSERT_FAILED();
+    }
+    s_singletonMutex.store(mutex);
 }
 
-zeb::ZEBMutexBase* getSingletonMutex() { return s_singletonMutex.load(); }
+zeb::ZEBMutexBase* getSingletonMutex() {
+    return s_singletonMutex.load();
+}
 
 void lockSingletonMutex() {
-  zeb::ZEBMutexBase* mutex = s_singletonMutex.load();
-  if (mutex != nullptr) {
-    mutex->lock();
-  }
+    zeb::ZEBMutexBase* mutex = s_singletonMutex.load();
+    if (mutex != nullptr) {
+        mutex->lock();
+    }
 }
 
 void unlockSingletonMutex() {
-  zeb::ZEBMutexBase* mutex = s_singletonMutex.load();
-  if (mutex != nullptr) {
-    mutex->unlock();
-  }
+    zeb::ZEBMutexBase* mutex = s_singletonMutex.load();
+    if (mutex != nullptr) {
+        mutex->unlock();
+    }
 }

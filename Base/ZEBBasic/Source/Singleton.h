@@ -25,8 +25,8 @@ void unlockSingletonMutex();
 // Holds the singleton lock for a scope; unlocks also when construction throws.
 class SingletonLock {
 public:
-  SingletonLock() { lockSingletonMutex(); }
-  ~SingletonLock() { unlockSingletonMutex(); }
-  SingletonLock(const SingletonLock&) = delete;
-  SingletonLock& operator=(const SingletonLock&) = delete;
+    SingletonLock() { lockSingletonMutex(); }
+    ~SingletonLock() { unlockSingletonMutex(); }
+    SingletonLock(const SingletonLock&) = delete;
+    SingletonLock& operator=(const SingletonLock&) = delete;
 };
