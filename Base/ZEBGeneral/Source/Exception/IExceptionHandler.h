@@ -1,0 +1,17 @@
+#pragma once
+
+#include <exception>
+
+namespace zeb::exception {
+
+class ThreadInfo;
+
+// Receives what leaves the body of a protected process or task. Must not throw.
+class IExceptionHandler {
+public:
+    virtual ~IExceptionHandler() = default;
+    virtual void handle(const ThreadInfo& threadInfo, const std::exception& exception) = 0;
+    virtual void handleUnknown(const ThreadInfo& threadInfo) = 0;
+};
+
+} // namespace zeb::exception

@@ -1,0 +1,160 @@
+#include "Base/ZEBGeneral/Source/ZEBTimer.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "Base/ZEBBasic/Include/ZEBList.h"
+#include "Base/ZEBBasic/Source/AssertHandler.h"
+#include "Base/ZEBBasic/Source/ZEBText.h"
+#include "Base/ZEBGeneral/Source/Exception/GlobalSafetyActuationConfigurationProvider.h"
+
+namespace {
+
+// The counts and active flags of all timers are kept under this one lock.
+ZEBMutex& stateLock() {
+    static auto* mutex = new ZEBMutex("ZEBTimer.state");
+    return *mutex;
+}
+
+// Only for printing; timers live until the program ends.
+ZEBList<ZEBTimer*>& allTimers() {
+    static auto* timers = new ZEBList<ZEBTimer*>();
+    return *timers;
+}
+
+class StateLock {
+public:
+    StateLock() { stateLock().lock(); }
+    ~StateLock() { stateLock().unlock(); }
+};
+
+class Locked {
+public:
+    explicit Locked(ZEBMutex& m) : m_mutex(m) { m_mutex.lock(); }
+    ~Locked() { m_mutex.unlock(); }
+
+private:
+    ZEBMutex& m_mutex;
+};
+
+} // namespace
+
+ZEBTimer::ZEBTimer(const ProcessIdent& owner, bool continuous, std::int32_t timerId)
+    : ZEBProcessBase(
+          63, 8192, "TimerProcess", nullptr,
+          zeb::exception::GlobalSafetyActuationConfigurationProvider::instance().getConfiguration()),
+      m_owner(owner), m_timerId(timerId), m_continuous(continuous ? 1 : 0) {
+    allTimers().pushBack(this);
+}
+
+bool ZEBTimer::isActive() const {
+    StateLock lock;
+    return m_active != 0;
+}
+
+void ZEBTimer::setActive(bool on) {
+    StateLock lock;
+    m_active = on ? 1 : 0;
+}
+
+std::uint32_t ZEBTimer::startCount() const {
+    StateLock lock;
+    return m_startCount;
+}
+
+std::uint32_t ZEBTimer::stopCount() const {
+    StateLock lock;
+    return m_stopCount;
+}
+
+void ZEBTimer::setPeriod(std::int32_t ms) {
+    if (ms > 0) {
+        m_period = ms;
+    } else {
+        ZEB_ASSERT_FAILED();
+    }
+}
+
+void ZEBTimer::run() {
+    m_timerMutex.lock();
+    bool held = true;
+    for (;;) {
+        if (!isActive()) {
+            m_timerMutex.unlock();
+            held = false;
+            m_startEvent.wait();
+        }
+        // A start that came while the thread was busy finds it here instead of waiting.
+        m_startEvent.reset();
+        if (held) {
+            m_timerMutex.unlock();
+        }
+        m_timerEvent.waitTimeout(static_cast<std::uint32_t>(m_period));
+        m_timerMutex.lock();
+        held = true;
+        if (isActive()) {
+            m_mail.setTimerId(m_timerId);
+            sendMail(m_owner, m_mail);
+            if (m_continuous == 0) {
+                setActive(false);
+            }
+        } else {
+            // Stopped while waiting: acknowledge.
+            m_timerEvent.reset();
+            m_stopEvent.set();
+        }
+    }
+}
+
+void ZEBTimer::start() {
+    if (isActive()) {
+        stop();
+    }
+    Locked guard(m_guardMutex);
+    {
+        // Active from here on, not only once the timer thread has woken: a stop that follows
+        // at once must find the timer running and stop it.
+        StateLock lock;
+        ++m_startCount;
+        m_active = 1;
+    }
+    m_startEvent.set();
+}
+
+void ZEBTimer::stop() {
+    Locked guard(m_guardMutex);
+    bool pending = false;
+    m_timerMutex.lock();
+    {
+        StateLock lock;
+        if (m_active != 0) {
+            m_active = 0;
+            pending = true;
+        }
+    }
+    if (pending) {
+        m_stopEvent.reset();
+        m_timerEvent.set();
+    }
+    m_timerMutex.unlock();
+    {
+        StateLock lock;
+        ++m_stopCount;
+    }
+    if (pending) {
+        m_stopEvent.wait();
+        m_stopEvent.reset();
+    }
+}
+
+void printAll(ZEBText& sink) {
+    char line[200];
+    for (ZEBTimer* timer : allTimers()) {
+        std::snprintf(line, sizeof line, "%ld[parent]\t%ld[ms]\t%s\t%ld[id]\t%s\t%ld[start]\t%ld[stop]",
+                      static_cast<long>(timer->owner().processId()), static_cast<long>(timer->period()),
+                      timer->isActive() ? "Active" : "Deactive", static_cast<long>(timer->timerId()),
+                      timer->isContinuous() ? "Cont" : "Single", static_cast<long>(timer->startCount()),
+                      static_cast<long>(timer->stopCount()));
+        sink.writeText(line, true);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Hw/Posix/ShellEvent.h"
+#include "Base/Hw/Posix/ZEBMutex.h"
+#include "Base/ZEBBasic/Source/ProcessIdent.h"
+#include "Base/ZEBGeneral/Source/ZEBProcess.h"
+#include "Base/ZEBGeneral/Source/ZEBTimerMail.h"
+
+class ZEBText;
+
+// A process of its own that mails its owner a ZEBTimerMail when the period has elapsed,
+// once or repeatedly. start and stop may be called from any thread; stop returns only
+// after the timer thread has acknowledged, so no mail of a stopped period follows it.
+class ZEBTimer : public ZEBProcessBase {
+public:
+    static constexpr std::int32_t kDefaultPeriodMs = 10000;
+
+    ZEBTimer(const ProcessIdent& owner, bool continuous, std::int32_t timerId);
+
+    void run() override;
+
+    // ms > 0; takes effect from the next wait. Other values are refused with an assert.
+    void setPeriod(std::int32_t ms);
+    void start();
+    void stop();
+
+    std::int32_t period() const { return m_period; }
+    bool isActive() const;
+    std::uint32_t startCount() const;
+    std::uint32_t stopCount() const;
+    std::int32_t timerId() const { return m_timerId; }
+    bool isContinuous() const { return m_continuous != 0; }
+    const ProcessIdent& owner() const { return m_owner; }
+
+private:
+    void setActive(bool on);
+
+    ZEBMutex m_timerMutex{"ZEBTimer"};
+    ZEBMutex m_guardMutex;
+    std::uint32_t m_startCount = 0;
+    std::uint32_t m_stopCount = 0;
+    ShellEvent m_timerEvent{"ZEBTimer.m_timer"};
+    ProcessIdent m_owner;
+    ShellEvent m_startEvent{"ZEBTimer.m_startEvent"};
+    std::int32_t m_period = kDefaultPeriodMs;
+    std::uint8_t m_active = 0;
+    ShellEvent m_stopEvent{"ZEBTimer.m_stopEvent"};
+    std::int32_t m_timerId;
+    std::uint8_t m_continuous;
+    ZEBTimerMail m_mail;
+};
+
+// One line per timer, in construction order:
+// "%ld[parent]\t%ld[ms]\t%s\t%ld[id]\t%s\t%ld[start]\t%ld[stop]".
+void printAll(ZEBText& sink);

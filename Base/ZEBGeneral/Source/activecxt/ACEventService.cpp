@@ -1,0 +1,241 @@
+#include "Base/ZEBGeneral/Source/activecxt/ACEventService.h"
+
+#include <boost/serialization/base_object.hpp>
+
+#include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
+#include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
+#include "Base/ZEBGeneral/Source/event/IEventHandler.h"
+#include "Base/ZEBGeneral/Source/event/IEventRegistry.h"
+#include "Base/ZEBGeneral/Source/event/detail/SystemEventRegistryProxy.h"
+#include "Base/ZEBGeneral/Source/thread/OsEventPool.h"
+
+namespace zeb::activecxt {
+
+using zeb::events::Event;
+using zeb::events::EventPtr;
+
+void RtcException::describe(zeb::exception::MessageBuilder& builder) const {
+    describeLocation(builder);
+    builder << " " << message() << ".";
+}
+
+namespace {
+
+// Carries a handler change made from another thread into the context.
+class HandlerOperationEvent : public Event {
+public:
+    HandlerOperationEvent(zeb::events::IEventHandler* h, bool add) : Event(2, 0), m_handler(h), m_add(add) {}
+    HandlerOperationEvent(const HandlerOperationEvent&) = default;
+    ZEB_EVENT_CHAIN(HandlerOperationEvent, Event)
+    zeb::events::IEventHandler* handler() const { return m_handler; }
+    bool add() const { return m_add; }
+
+private:
+    zeb::events::IEventHandler* m_handler;
+    bool m_add;
+};
+
+// An event whose sender waits until the context has handled it; keeps the event's priority.
+class DispatchAndWaitEvent : public Event {
+public:
+    DispatchAndWaitEvent(const EventPtr& spEvent, zeb::thread::IOsEvent* pDone)
+        : Event(spEvent->priority(), 0), m_spEvent(spEvent), m_pDone(pDone) {}
+    DispatchAndWaitEvent(const DispatchAndWaitEvent&) = default;
+    ZEB_EVENT_CHAIN(DispatchAndWaitEvent, Event)
+    const EventPtr& event() const { return m_spEvent; }
+    zeb::thread::IOsEvent* done() const { return m_pDone; }
+
+private:
+    EventPtr m_spEvent;
+    zeb::thread::IOsEvent* m_pDone;
+};
+
+} // namespace
+
+ACEventService::ACEventService(zeb::thread::IThread* pThread, zeb::events::IEventRegistry* pRegistry)
+    : m_pThread(pThread), m_pRegistry(pRegistry) {}
+
+ACEventService::~ACEventService() = default;
+
+zeb::events::IEventRegistry* ACEventService::eventRegistry() const {
+    if (m_pRegistry != nullptr) {
+        return m_pRegistry;
+    }
+    return &zeb::events::detail::SystemEventRegistryProxy::instance();
+}
+
+void ACEventService::dispatch(const EventPtr& spEvent) {
+    zeb::assert::assertNotNull(spEvent.get(), "spEvent", __FILE__, __LINE__);
+    if (m_spForward) {
+        m_spForward->dispatch(spEvent);
+        return;
+    }
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_queue.push(spEvent);
+        wake = m_waiting;
+    }
+    if (wake) {
+        m_wake.notify_one();
+    }
+}
+
+void ACEventService::dispatchAndWait(const EventPtr& spEvent) {
+    if (isOwnThread()) {
+        if (m_inHandler) {
+            ZEB_THROW(RtcException, "dispatchAndWait from inside an event handler of the same context");
+        }
+        dispatch(spEvent);
+        processQueued();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_stop) {
+            // A stopped context handles nothing more; nobody would ever wake the caller.
+            return;
+        }
+    }
+    zeb::thread::PooledOsEvent done(zeb::thread::SingletonOsEventPool::instance());
+    done->reset();
+    dispatch(EventPtr(new DispatchAndWaitEvent(spEvent, done.get())));
+    done->wait();
+}
+
+void ACEventService::addHandler(zeb::events::IEventHandler* h) {
+    if (isOwnThread()) {
+        m_processor.addHandler(h);
+        return;
+    }
+    zeb::assert::assertNotNull(h, "h", __FILE__, __LINE__);
+    dispatch(EventPtr(new HandlerOperationEvent(h, true)));
+}
+
+void ACEventService::removeHandler(zeb::events::IEventHandler* h) {
+    if (isOwnThread()) {
+        m_processor.removeHandler(h);
+        return;
+    }
+    zeb::assert::assertNotNull(h, "h", __FILE__, __LINE__);
+    dispatch(EventPtr(new HandlerOperationEvent(h, false)));
+}
+
+void ACEventService::publish(const EventPtr& spEvent) {
+    eventRegistry()->getOwnDispatcher()->dispatch(spEvent);
+}
+
+void ACEventService::distribute(const EventPtr& spEvent) {
+    eventRegistry()->getDistributedDispatcher()->dispatch(spEvent);
+}
+
+void ACEventService::subscribe(const zeb::events::IEventSubscription* pSubscription) {
+    eventRegistry()->subscribe(pSubscription, this);
+}
+
+void ACEventService::subscribeAllModules(const zeb::events::IRemoteEventSubscription* pSubscription) {
+    eventRegistry()->subscribeAllModules(pSubscription, this);
+}
+
+void ACEventService::unsubscribe(const zeb::events::IEventSubscription* pSubscription) {
+    eventRegistry()->unsubscribe(pSubscription);
+}
+
+void ACEventService::handleOne(const EventPtr& spEvent) {
+    const std::type_info& type = typeid(*spEvent);
+    if (type == typeid(HandlerOperationEvent)) {
+        const auto& op = static_cast<const HandlerOperationEvent&>(*spEvent);
+        if (op.add()) {
+            m_processor.addHandler(op.handler());
+        } else {
+            m_processor.removeHandler(op.handler());
+        }
+        return;
+    }
+    if (type == typeid(DispatchAndWaitEvent)) {
+        const auto& wrapper = static_cast<const DispatchAndWaitEvent&>(*spEvent);
+        m_inHandler = true;
+        m_processor.deliver(wrapper.event());
+        m_inHandler = false;
+        wrapper.done()->set();
+        return;
+    }
+    m_inHandler = true;
+    // A handler's exception is swallowed here; the context goes on with the next event.
+    m_processor.deliver(spEvent);
+    m_inHandler = false;
+}
+
+void ACEventService::processQueued() {
+    for (;;) {
+        EventPtr spEvent;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_queue.empty()) {
+                return;
+            }
+            spEvent = m_queue.take();
+        }
+        handleOne(spEvent);
+    }
+}
+
+void ACEventService::runLoop() {
+    m_ownThread.store(std::this_thread::get_id(), std::memory_order_release);
+    m_loopEntered.store(true);
+    for (;;) {
+        EventPtr spEvent;
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            while (m_queue.empty() && !m_stop) {
+                m_waiting = true;
+                m_wake.wait(lock);
+                m_waiting = false;
+            }
+            if (m_stop) {
+                break;
+            }
+            spEvent = m_queue.take();
+        }
+        handleOne(spEvent);
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_loopEnded = true;
+    m_ended.notify_all();
+}
+
+bool ACEventService::stop(std::uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_stop = true;
+    m_wake.notify_all();
+    return m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_loopEnded; });
+}
+
+void ACEventService::save(zeb::serialization::IOutputArchive& archive, unsigned int) const {
+    zeb::events::IEventDispatcherProxyFactory* pFactory = zeb::events::EventDispatcherProxyFactory::loadingFactory();
+    if (pFactory == nullptr) {
+        pFactory = &zeb::events::SystemEventDispatcherProxyFactory::instance();
+    }
+    if (m_spForward) {
+        m_spSavedProxy = m_spForward;
+    } else if (!m_spSavedProxy) {
+        m_spSavedProxy = pFactory->createLocalProxy(const_cast<ACEventService*>(this));
+    }
+    zeb::events::IEventDispatcher* pProxy = m_spSavedProxy.get();
+    archive << pProxy;
+}
+
+void ACEventService::load(zeb::serialization::IInputArchive& archive, unsigned int) {
+    zeb::events::IEventDispatcher* pProxy = nullptr;
+    archive >> pProxy;
+    m_spForward.reset(pProxy);
+}
+
+int acEventServiceExportAnchor() {
+    boost::serialization::void_cast_register<ACEventService, zeb::events::IEventService>();
+    return 0;
+}
+
+} // namespace zeb::activecxt
+
+BOOST_CLASS_EXPORT_IMPLEMENT(zeb::activecxt::ACEventService)

@@ -1,0 +1,103 @@
+#pragma once
+
+// The event service of an active context: a priority queue that any thread may fill and the
+// handler tables that the context's thread offers each event to, one event at a time.
+
+#include <atomic>
+#include <boost/serialization/export.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Base/ZEBBasic/Source/BaseException.h"
+#include "Base/ZEBGeneral/Source/event/EventProcessor.h"
+#include "Base/ZEBGeneral/Source/event/IEventService.h"
+#include "Base/ZEBGeneral/Source/event/PriorityEventQueue.h"
+
+namespace zeb::events {
+class IEventRegistry;
+}
+
+namespace zeb::activecxt {
+
+// A wait for the context from inside its own handler: the context could never get to it.
+class RtcException : public virtual zeb::exception::BaseException {
+public:
+    RtcException(const char* file, int line, const char* message) : BaseException(file, line, message) {}
+    void describe(zeb::exception::MessageBuilder& builder) const override;
+};
+
+class ACEventService : public zeb::events::IEventService {
+public:
+    // Without a registry the service uses the system registry proxy.
+    explicit ACEventService(zeb::thread::IThread* pThread = nullptr, zeb::events::IEventRegistry* pRegistry = nullptr);
+    ~ACEventService() override;
+    ACEventService(const ACEventService&) = delete;
+    ACEventService& operator=(const ACEventService&) = delete;
+
+    void dispatch(const zeb::events::EventPtr& spEvent) override;
+    zeb::thread::IThread* thread() const override { return m_pThread; }
+    // From another thread: blocks until handled. On the own thread: handles the queue at once,
+    // or throws RtcException when called from inside a handler.
+    void dispatchAndWait(const zeb::events::EventPtr& spEvent) override;
+    void addHandler(zeb::events::IEventHandler* h) override;
+    void removeHandler(zeb::events::IEventHandler* h) override;
+    void publish(const zeb::events::EventPtr& spEvent) override;
+    void distribute(const zeb::events::EventPtr& spEvent) override;
+    void subscribe(const zeb::events::IEventSubscription* pSubscription) override;
+    void subscribeAllModules(const zeb::events::IRemoteEventSubscription* pSubscription) override;
+    void unsubscribe(const zeb::events::IEventSubscription* pSubscription) override;
+
+    void setThread(zeb::thread::IThread* pThread) { m_pThread = pThread; }
+    void setEventRegistry(zeb::events::IEventRegistry* pRegistry) { m_pRegistry = pRegistry; }
+    zeb::events::IEventRegistry* eventRegistry() const;
+
+    bool isOwnThread() const { return m_ownThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
+    int handlerCount() const { return m_processor.getHandlerCount(); }
+
+    // The context's loop: serves events until stop. Runs on the context's thread.
+    void runLoop();
+    // Ends the loop after the event being handled; true when it ended within the time.
+    bool stop(std::uint32_t timeoutMs);
+    bool hasLoopRun() const { return m_loopEntered.load(); }
+
+    // Leaving the node, a service travels as the local proxy that the node's proxy factory
+    // makes for it; loaded on another node it is a service that sends everything back there.
+    void save(zeb::serialization::IOutputArchive& archive, unsigned int version) const;
+    void load(zeb::serialization::IInputArchive& archive, unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+    bool isRemote() const { return static_cast<bool>(m_spForward); }
+
+    static constexpr const char* kExportKey = "{F15CAA1A-C420-413f-B479-BA6CC6472B3A}";
+
+private:
+    void handleOne(const zeb::events::EventPtr& spEvent);
+    // Serves what is queued now (own thread only).
+    void processQueued();
+
+    zeb::thread::IThread* m_pThread;
+    zeb::events::IEventRegistry* m_pRegistry;
+    zeb::events::EventProcessor m_processor;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_ended;
+    zeb::events::PriorityEventQueue m_queue;
+    bool m_waiting = false;
+    bool m_stop = false;
+    bool m_loopEnded = false;
+    std::atomic<bool> m_loopEntered{false};
+    bool m_inHandler = false;
+    std::atomic<std::thread::id> m_ownThread{};
+    // Set in a loaded service: where its events go.
+    std::shared_ptr<zeb::events::IEventDispatcher> m_spForward;
+    mutable std::shared_ptr<zeb::events::IEventDispatcher> m_spSavedProxy;
+};
+
+int acEventServiceExportAnchor();
+inline const int kAcEventServiceExportAnchor = acEventServiceExportAnchor();
+
+} // namespace zeb::activecxt
+
+BOOST_CLASS_EXPORT_KEY2(zeb::activecxt::ACEventService, "{F15CAA1A-C420-413f-B479-BA6CC6472B3A}")

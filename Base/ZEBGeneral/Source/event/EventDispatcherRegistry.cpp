@@ -1,0 +1,43 @@
+#include "Base/ZEBGeneral/Source/event/EventDispatcherRegistry.h"
+
+#include <atomic>
+
+#include "Base/ZEBBasic/Source/BaseException.h"
+#include "Base/ZEBBasic/Source/Singleton.h"
+
+namespace zeb::events {
+
+EventDispatcherRegistry& EventDispatcherRegistry::instance() {
+    static std::atomic<EventDispatcherRegistry*> s_instance{nullptr};
+    EventDispatcherRegistry* p = s_instance.load(std::memory_order_acquire);
+    if (p == nullptr) {
+        SingletonLock lock;
+        p = s_instance.load(std::memory_order_relaxed);
+        if (p == nullptr) {
+            p = new EventDispatcherRegistry();
+            s_instance.store(p, std::memory_order_release);
+        }
+    }
+    return *p;
+}
+
+void EventDispatcherRegistry::registerDispatcher(IEventDispatcher* pDispatcher, const ProcessIdent& process) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_dispatchers[process] = pDispatcher;
+}
+
+IEventDispatcher* EventDispatcherRegistry::getDispatcher(const ProcessIdent& process) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_dispatchers.find(process);
+    if (it == m_dispatchers.end()) {
+        ZEB_THROW(zeb::exception::BaseException, "EventDispacher not regsitered");
+    }
+    return it->second;
+}
+
+void EventDispatcherRegistry::unregisterDispatcher(const ProcessIdent& process) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_dispatchers.erase(process);
+}
+
+} // namespace zeb::events

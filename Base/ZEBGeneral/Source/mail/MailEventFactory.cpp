@@ -1,0 +1,36 @@
+#include "Base/ZEBGeneral/Source/mail/MailEventFactory.h"
+
+#include <atomic>
+
+#include "Base/ZEBBasic/Source/AssertHandler.h"
+#include "Base/ZEBBasic/Source/Singleton.h"
+
+namespace zeb::mail {
+
+NotSupportedMailTypeException::NotSupportedMailTypeException(const char* file, int line, const ZEBMail& mail)
+    : BaseException(file, line, "Mail type not supported"), m_mail(mail) {}
+
+void NotSupportedMailTypeException::describe(zeb::exception::MessageBuilder& builder) const {
+    BaseException::describe(builder);
+    builder << "Mail with message ID " << static_cast<long>(m_mail.getMsgId()) << " not supported.";
+}
+
+MailEvent* ExceptionalFactoryErrorPolicy::onUnknownType(const ZEBMail& mail) {
+    ZEB_THROW(NotSupportedMailTypeException, mail);
+}
+
+SingletonMailEventFactory* SingletonMailEventFactory::instance() {
+    static std::atomic<SingletonMailEventFactory*> s_instance{nullptr};
+    SingletonMailEventFactory* factory = s_instance.load(std::memory_order_acquire);
+    if (factory == nullptr) {
+        SingletonLock lock;
+        factory = s_instance.load(std::memory_order_relaxed);
+        if (factory == nullptr) {
+            factory = new SingletonMailEventFactory();
+            s_instance.store(factory, std::memory_order_release);
+        }
+    }
+    return factory;
+}
+
+} // namespace zeb::mail
