@@ -7,7 +7,7 @@
 #include "Base/ZEBGeneral/Source/kvtnet/service/IAddressResolver.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/ModuleAddress.h"
 
-// The node's own pieces of the network's address arrangement.
+// The node's own share of the network's address arrangement.
 
 // The address-resolver factory: with the simulation flag (always set on a PC) a resolver
 // over "kvtaddress.txt" and the "-port" start option; without it the target resolver for

@@ -5,7 +5,7 @@
 #include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
-#include "Base/ZEBGeneral/Source/OwnNode.h"
+#include "Base/ZEBBasic/Source/GlobalModuleInfo.h"
 #include "Base/ZEBGeneral/Source/event/DistributedDispatchEvent.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/ModuleAddressTable.h"
 
@@ -22,7 +22,8 @@ void LocalEventDispatcherProxy::dispatch(const EventPtr& spEvent) {
     if (!m_spRemoteAddress || m_pDistributedDispatcher == nullptr) {
         ZEB_THROW(zeb::exception::IllegalStateException, "No valid remote address");
     }
-    m_pDistributedDispatcher->dispatch(EventPtr(new DistributedDispatchEvent(spEvent, m_spRemoteAddress, m_dispatcherId)));
+    m_pDistributedDispatcher->dispatch(
+        EventPtr(new DistributedDispatchEvent(spEvent, m_spRemoteAddress, m_dispatcherId)));
 }
 
 LocalEventDispatcherProxy::NodeGuid LocalEventDispatcherProxy::guidOfModule(std::int32_t module) {
@@ -75,10 +76,12 @@ int localEventDispatcherProxyExportAnchor() {
 
 } // namespace detail
 
-EventDispatcherProxyFactory::EventDispatcherProxyFactory(std::int32_t ownModule, IEventDispatcher* pDistributedDispatcher)
+EventDispatcherProxyFactory::EventDispatcherProxyFactory(std::int32_t ownModule,
+                                                         IEventDispatcher* pDistributedDispatcher)
     : m_ownModule(ownModule), m_pDistributedDispatcher(pDistributedDispatcher) {}
 
-std::shared_ptr<IEventDispatcher> EventDispatcherProxyFactory::createLocalProxy(IEventDispatcher* pDispatcher) {
+std::shared_ptr<IEventDispatcher>
+EventDispatcherProxyFactory::createLocalProxy(IEventDispatcher* pDispatcher) {
     std::int32_t id = 0;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -91,11 +94,12 @@ std::shared_ptr<IEventDispatcher> EventDispatcherProxyFactory::createLocalProxy(
             id = it->second;
         }
     }
-    return std::make_shared<detail::LocalEventDispatcherProxy>(detail::LocalEventDispatcherProxy::guidOfModule(m_ownModule),
-                                                               id, m_pDistributedDispatcher);
+    return std::make_shared<detail::LocalEventDispatcherProxy>(
+        detail::LocalEventDispatcherProxy::guidOfModule(m_ownModule), id, m_pDistributedDispatcher);
 }
 
-std::shared_ptr<IEventDispatcher> EventDispatcherProxyFactory::createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) {
+std::shared_ptr<IEventDispatcher>
+EventDispatcherProxyFactory::createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) {
     return std::make_shared<detail::RemoteEventDispatcherProxy>(spNode, m_pDistributedDispatcher);
 }
 
@@ -103,7 +107,8 @@ IEventDispatcher* EventDispatcherProxyFactory::getDispatcher(std::int32_t id) {
     std::lock_guard<std::mutex> lock(m_lock);
     auto it = m_dispatcherOfId.find(id);
     if (it == m_dispatcherOfId.end()) {
-        ZEB_THROW(zeb::exception::NoSuchElementException, "The requested interface id was not created by this factory");
+        ZEB_THROW(zeb::exception::NoSuchElementException,
+                  "The requested interface id was not created by this factory");
     }
     return it->second;
 }
@@ -135,7 +140,8 @@ void SystemEventDispatcherProxyFactory::initialize(IEventDispatcher* pDistribute
     }
     zeb::assert::assertNotNull(pDistributedDispatcher, "pDistributedDispatcher", __FILE__, __LINE__);
     zeb::assert::assertNotNull(pKvtNodeManager, "pKvtNodeManager", __FILE__, __LINE__);
-    s_systemFactory.store(new EventDispatcherProxyFactory(ownNodeNumber(), pDistributedDispatcher));
+    s_systemFactory.store(new EventDispatcherProxyFactory(
+        zeb::GlobalModuleInfo::instance().moduleInfo().ownModuleNumber(), pDistributedDispatcher));
 }
 
 EventDispatcherProxyFactory& SystemEventDispatcherProxyFactory::instance() {

@@ -1,7 +1,7 @@
 #include "Base/ZEBGeneral/Source/event/SystemEventRegistryBuilder.h"
 
 #include "Base/ZEBBasic/Source/DeveloperLog.h"
-#include "Base/ZEBGeneral/Source/OwnNode.h"
+#include "Base/ZEBBasic/Source/GlobalModuleInfo.h"
 #include "Base/ZEBGeneral/Source/ProcessMap.h"
 #include "Base/ZEBGeneral/Source/activecxt/ActiveContext.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
@@ -27,7 +27,8 @@ public:
     void send(const DistributedDispatchEvent&, const zeb::kvtnet::service::AddressPtr&) override {}
 };
 
-using LookupCall = SynchronousCall<detail::EventDispatcherRequestEvent, detail::EventDispatcherReplyEvent, 4000>;
+using LookupCall =
+    SynchronousCall<detail::EventDispatcherRequestEvent, detail::EventDispatcherReplyEvent, 4000>;
 
 } // namespace
 
@@ -46,36 +47,41 @@ IEventRegistry* SystemEventRegistryBuilder::create() {
     const auto& republishProcess = m_properties.get<ProcessIdent>("RepublishingProcessId");
     const auto& mainModules = m_properties.get<HwModuleList>("MainHwModules");
 
-    auto spRegistryContext =
-        std::make_shared<zeb::activecxt::ActiveContext>("EventRegistryContext", registryProcess, 50, 65536, 700);
-    auto spRepublishContext = std::make_shared<zeb::activecxt::ActiveContext>("EventRepublishContext", republishProcess, 35);
+    auto spRegistryContext = std::make_shared<zeb::activecxt::ActiveContext>("EventRegistryContext",
+                                                                             registryProcess, 50, 65536, 700);
+    auto spRepublishContext =
+        std::make_shared<zeb::activecxt::ActiveContext>("EventRepublishContext", republishProcess, 35);
     IEventService* pRegistryService = spRegistryContext->getEventService();
 
     static zeb::kvtnet::node::DummyKvtNodeManager s_dummyNodeManager;
     if (!SystemEventDispatcherProxyFactory::isInitialized()) {
-        SystemEventDispatcherProxyFactory::initialize(pRegistryService,
-                                                      m_pNodeManager != nullptr ? m_pNodeManager : &s_dummyNodeManager);
+        SystemEventDispatcherProxyFactory::initialize(
+            pRegistryService, m_pNodeManager != nullptr ? m_pNodeManager : &s_dummyNodeManager);
     }
     EventDispatcherProxyFactory& proxyFactory = SystemEventDispatcherProxyFactory::instance();
 
-    auto spSyncCall =
-        std::make_shared<LookupCall>(pRegistryService, &proxyFactory, &zeb::thread::SingletonOsEventPool::instance());
+    auto spSyncCall = std::make_shared<LookupCall>(pRegistryService, &proxyFactory,
+                                                   &zeb::thread::SingletonOsEventPool::instance());
     std::shared_ptr<IRemoteEventManager> spRemoteEventManager =
         m_remoteEventManagerFactory ? m_remoteEventManagerFactory(pRegistryService) : nullptr;
     if (!spRemoteEventManager) {
         spRemoteEventManager = std::make_shared<NullRemoteEventManager>();
     }
-    auto spRepublisher = std::make_shared<EventRepublisher>(pRegistryService, spRepublishContext->getEventService());
+    auto spRepublisher =
+        std::make_shared<EventRepublisher>(pRegistryService, spRepublishContext->getEventService());
     auto spProviderProxy = std::make_shared<detail::RemoteEventDispatcherProviderProxy>();
     EventDispatcherRegistry& dispatcherRegistry = EventDispatcherRegistry::instance();
 
-    auto spRegistry = std::make_shared<EventRegistry>(pRegistryService, spRepublisher, &proxyFactory, spProviderProxy,
-                                                      &dispatcherRegistry, ProcessMap::instance(), mainModules,
-                                                      ownNodeNumber());
-    auto spProvider = std::make_shared<RemoteEventDispatcherProvider>(spRegistry.get(), &proxyFactory, pRegistryService,
-                                                                      spSyncCall, spRemoteEventManager, &dispatcherRegistry);
+    auto spRegistry =
+        std::make_shared<EventRegistry>(pRegistryService, spRepublisher, &proxyFactory, spProviderProxy,
+                                        &dispatcherRegistry, ProcessMap::instance(), mainModules,
+                                        zeb::GlobalModuleInfo::instance().moduleInfo().ownModuleNumber());
+    auto spProvider = std::make_shared<RemoteEventDispatcherProvider>(
+        spRegistry.get(), &proxyFactory, pRegistryService, spSyncCall, spRemoteEventManager,
+        &dispatcherRegistry);
     spProviderProxy->setTarget(spProvider);
-    auto* pResult = new detail::SystemEventRegistryImpl(spRegistryContext, spRepublishContext, spRegistry, spProvider);
+    auto* pResult =
+        new detail::SystemEventRegistryImpl(spRegistryContext, spRepublishContext, spRegistry, spProvider);
     spRegistryContext->start();
     spRepublishContext->start();
     return pResult;
