@@ -44,6 +44,31 @@ public:
     }
 };
 
+// "KEY=value" for every entry of the records whose current value is not its default.
+std::vector<std::string> offDefault(const std::vector<const Configuration*>& records) {
+    std::vector<std::string> out;
+    for (const Configuration* record : records) {
+        for (std::int32_t i = 0; i < record->entryCount(); ++i) {
+            const ConfigItem& item = record->entry(i);
+            if (item.current != item.defaultValue) {
+                out.push_back(std::string(item.key.text()) + "=" + std::to_string(item.current));
+            }
+        }
+    }
+    return out;
+}
+
+// The system configuration, its five part records and the other given records.
+std::vector<const Configuration*> recordsOf(SystemConfiguration& system,
+                                            std::initializer_list<const Configuration*> others) {
+    std::vector<const Configuration*> records{&system};
+    for (int number = 1; number <= 5; ++number) {
+        records.push_back(&system.part(number));
+    }
+    records.insert(records.end(), others.begin(), others.end());
+    return records;
+}
+
 class ConfigurationFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -322,6 +347,15 @@ TEST_F(ConfigurationFile, MissingFileKeepsTheDefaults) {
     EXPECT_FALSE(checksum.isChecked());
     ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(g_events[0], std::make_pair(-99951, -3));
+    // Every entry of every record, the part records included, keeps its default, and every
+    // record is ready all the same.
+    const auto records = recordsOf(system, {&serial, &checksum});
+    EXPECT_EQ(offDefault(records), std::vector<std::string>{});
+    for (const Configuration* record : records) {
+        EXPECT_TRUE(record->isReady()) << record->recordId();
+    }
+    EXPECT_TRUE(allConfigurationsReady());
+    EXPECT_EQ(m_asserts.count(), 0);
 
     // An empty file gives the same values.
     writeFile("");
@@ -348,9 +382,11 @@ TEST_F(ConfigurationFile, ChecksumLineEndsTheFile) {
     EXPECT_FALSE(system.isBoomConfigured(2)); // after the checksum line: not taken
 }
 
-TEST_F(ConfigurationFile, DamagedChecksumLineIsReported) {
+TEST_F(ConfigurationFile, DamagedChecksumLineIsReportedAndOnlyTheCheckFails) {
+    SystemConfiguration system;
+    SerialNoConf serial;
     CheckSumConfiguration checksum;
-    writeFile("BOOM_2 1 1\r\n");
+    writeFile("BOOM_2 1 1\r\nSERIAL_NO_HIGH 12 12\r\n");
     ASSERT_TRUE(zeb::hw::writeConfigChecksum(path().c_str()));
     std::string text;
     {
@@ -361,29 +397,70 @@ TEST_F(ConfigurationFile, DamagedChecksumLineIsReported) {
     }
     const auto at = text.find("CHECKSUM");
     ASSERT_NE(at, std::string::npos);
-    text[text.size() - 3] = text[text.size() - 3] == '0' ? '1' : '0';
-    writeFile(text);
-    EXPECT_TRUE(loadAllConfigurations());
-    EXPECT_FALSE(checksum.isChecked());
-    EXPECT_EQ(checksum.value(0), 0);
-    ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(g_events[0].first, CheckSumConfiguration::kEventChecksumErrorConfFile);
+    const std::string intact = text;
+    for (const bool damageValue : {true, false}) {
+        SCOPED_TRACE(damageValue ? "value of the checksum line changed" : "a covered line changed");
+        resetStartUpForTest();
+        g_events.clear();
+        for (Configuration* record : std::vector<Configuration*>{&system, &serial, &checksum}) {
+            record->clearReady();
+            record->restoreDefaults();
+        }
+        for (int number = 1; number <= 5; ++number) {
+            system.part(number).clearReady();
+        }
+        text = intact;
+        if (damageValue) {
+            text[text.size() - 3] = text[text.size() - 3] == '0' ? '1' : '0';
+        } else {
+            text[text.find("12 12") + 3] = '9'; // SERIAL_NO_HIGH 12 92
+        }
+        writeFile(text);
+        EXPECT_TRUE(loadAllConfigurations());
+        // The check fails: CHECKSUM stays at its default 0, and the event comes once, from
+        // process -3 of the own node.
+        EXPECT_FALSE(checksum.isChecked());
+        EXPECT_EQ(checksum.value(0), 0);
+        ASSERT_EQ(g_events.size(), 1u);
+        EXPECT_EQ(g_events[0], std::make_pair(CheckSumConfiguration::kEventChecksumErrorConfFile, -3));
+        // The other records take the file as it stands; a file was there, so no defaults were
+        // used. (Only the checksum record reacts to a failed check; the system starter then
+        // leaves the file unstamped.)
+        EXPECT_FALSE(defaultsUsed());
+        EXPECT_EQ(offDefault(recordsOf(system, {&checksum})), std::vector<std::string>{"BOOM_2=1"});
+        EXPECT_EQ(serial.serialNumberHigh(), damageValue ? 12 : 92);
+    }
 }
 
-TEST_F(ConfigurationFile, OverLongLineKeepsItsFirstPartOnly) {
+TEST_F(ConfigurationFile, OverLongLineIsRefusedWhole) {
     SystemConfiguration system;
-    // A comment of 300 characters whose tail would read as an entry line.
-    std::string comment = "!" + std::string(Configuration::kMaxLineLength - 1, '-') + "BOOM_3 1 1";
-    writeFile(comment + "\r\n" + std::string(250, 'K') + " 1 1\r\nBOOM_2 1 1\r\n");
+    SerialNoConf serial;
+    const std::string pad(Configuration::kMaxLineLength, ' ');
+    // A comment whose tail would read as an entry line; an entry whose value lies past the
+    // limit (its head alone would read as the one-value BOOM_4 1); an over-long key; then
+    // lines of exactly the limit, which are still taken.
+    const std::string comment = "!" + std::string(Configuration::kMaxLineLength - 1, '-') + "BOOM_3 1 1";
+    const std::string entry = "BOOM_4 1" + pad + "0";
+    std::string atLimit = "DISP_2 1 1";
+    atLimit += std::string(Configuration::kMaxLineLength - atLimit.size(), ' ');
+    writeFile(comment + "\r\n" + entry + "\n" + std::string(250, 'K') + " 1 1\r\n" + atLimit + "\r\n" +
+              "BOOM_2 1 1\r\n");
     std::vector<std::string> lines;
     ASSERT_TRUE(readConfigurationLines(path(), lines));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].size(), static_cast<std::size_t>(Configuration::kMaxLineLength));
-    EXPECT_TRUE(m_asserts.contains("longer than 298"));
+    EXPECT_EQ(lines[1], atLimit);
+    int overLong = 0;
+    for (const auto& report : m_asserts.reports()) {
+        overLong += report.first.find("configuration line longer than 298 characters") != std::string::npos;
+    }
+    EXPECT_EQ(overLong, 2);
+
     EXPECT_TRUE(loadAllConfigurations());
-    EXPECT_FALSE(system.isBoomConfigured(2));
-    EXPECT_TRUE(system.isBoomPresent(1));
+    EXPECT_FALSE(defaultsUsed());
+    EXPECT_FALSE(isOneValueForm());
     EXPECT_TRUE(m_asserts.contains("key too long"));
+    // BOOM_3 and BOOM_4 keep their defaults; only the well-formed lines are taken.
+    EXPECT_EQ(offDefault(recordsOf(system, {&serial})), (std::vector<std::string>{"DISP_2=1", "BOOM_2=1"}));
 }
 
 TEST_F(ConfigurationFile, WriteActualConfigurationMatchesGolden) {

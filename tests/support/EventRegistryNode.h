@@ -23,24 +23,28 @@ namespace zeb::test {
 
 template <int LookupTimeoutMs = 4000> class EventRegistryNode : private OsShellReady {
 public:
-    using LookupCall = zeb::events::SynchronousCall<zeb::events::detail::EventDispatcherRequestEvent,
-                                                    zeb::events::detail::EventDispatcherReplyEvent, LookupTimeoutMs>;
+    using LookupCall =
+        zeb::events::SynchronousCall<zeb::events::detail::EventDispatcherRequestEvent,
+                                     zeb::events::detail::EventDispatcherReplyEvent, LookupTimeoutMs>;
 
-    EventRegistryNode(InMemoryEventBus& bus, std::int32_t module, const zeb::events::HwModuleList& mainModules)
+    EventRegistryNode(InMemoryEventBus& bus, std::int32_t module,
+                      const zeb::events::HwModuleList& mainModules)
         : registryContext("EventRegistryContext", ProcessIdent(), 50, 65536, 700),
           republishContext("EventRepublishContext", ProcessIdent(), 35),
           factory(module, registryContext.getEventService()) {
         zeb::events::IEventService* pService = registryContext.getEventService();
-        syncCall = std::make_shared<LookupCall>(pService, &factory, &zeb::thread::SingletonOsEventPool::instance());
+        syncCall =
+            std::make_shared<LookupCall>(pService, &factory, &zeb::thread::SingletonOsEventPool::instance());
         remoteManager = std::make_shared<InMemoryRemoteEventManager>(bus, module, &factory);
-        republisher = std::make_shared<zeb::events::EventRepublisher>(pService, republishContext.getEventService());
+        republisher =
+            std::make_shared<zeb::events::EventRepublisher>(pService, republishContext.getEventService());
         auto spProxy = std::make_shared<zeb::events::detail::RemoteEventDispatcherProviderProxy>();
-        registry = std::make_unique<zeb::events::EventRegistry>(pService, republisher, &factory, spProxy,
-                                                                &dispatcherRegistry, nullptr, mainModules, module);
+        registry = std::make_unique<zeb::events::EventRegistry>(
+            pService, republisher, &factory, spProxy, &dispatcherRegistry, nullptr, mainModules, module);
         registryContext.eventService().setEventRegistry(registry.get());
         republishContext.eventService().setEventRegistry(registry.get());
-        provider = std::make_shared<zeb::events::RemoteEventDispatcherProvider>(registry.get(), &factory, pService,
-                                                                                syncCall, remoteManager, &dispatcherRegistry);
+        provider = std::make_shared<zeb::events::RemoteEventDispatcherProvider>(
+            registry.get(), &factory, pService, syncCall, remoteManager, &dispatcherRegistry);
         spProxy->setTarget(provider);
         registryContext.start();
         republishContext.start();
@@ -60,7 +64,9 @@ public:
     }
 
     // Waits until the registry context has handled everything queued before the call.
-    void drain() { registryContext.getEventService()->dispatchAndWait(zeb::events::EventPtr(new zeb::events::Event())); }
+    void drain() {
+        registryContext.getEventService()->dispatchAndWait(zeb::events::EventPtr(new zeb::events::Event()));
+    }
     // Lets a chain of registry operations that queue each other (a received remote
     // subscription takes four hops) run to its end, replays included.
     void settle() {

@@ -105,8 +105,8 @@ void InMemoryRemoteEventManager::receive(const std::string& packet, std::int32_t
         std::lock_guard<std::mutex> lock(m_lock);
         listeners = m_listeners;
     }
-    zeb::events::EventPtr spReceived(
-        new zeb::events::detail::EvDistributedEventReceived(spEnvelope, zeb::kvtnet::service::moduleAddressOf(fromModule)));
+    zeb::events::EventPtr spReceived(new zeb::events::detail::EvDistributedEventReceived(
+        spEnvelope, zeb::kvtnet::service::moduleAddressOf(fromModule)));
     for (zeb::events::IEventDispatcher* pListener : listeners) {
         pListener->dispatch(spReceived);
     }

@@ -62,6 +62,29 @@ public:
     }
 };
 
+// Counts its live objects, so that a test sees whether a refused load deleted it.
+class Probe : public Shape {
+public:
+    static inline int alive = 0;
+    Probe() { ++alive; }
+    Probe(const Probe&) : Shape() { ++alive; }
+    ~Probe() override { --alive; }
+    int value = 0;
+    int size() const override { return value; }
+    template <class A> void serialize(A& ar, unsigned) {
+        boost::serialization::void_cast_register<Probe, Shape>();
+        ar& value;
+    }
+};
+
+// A polymorphic class unrelated to the shapes.
+class Gadget {
+public:
+    virtual ~Gadget() = default;
+    int id = 0;
+    template <class A> void serialize(A& ar, unsigned) { ar& id; }
+};
+
 struct Holder {
     boost::shared_ptr<Point> first;
     boost::shared_ptr<Point> second;
@@ -73,6 +96,7 @@ struct Holder {
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(archivetest::Shape)
 BOOST_CLASS_TRACKING(archivetest::Point, boost::serialization::track_always)
 BOOST_CLASS_EXPORT_GUID(archivetest::Circle, "{8c6f2b1e-1d2a-4e0b-9a55-3d1c2f7e9b01}")
+BOOST_CLASS_EXPORT_GUID(archivetest::Probe, "{3f0d5a7c-62b4-4c1e-8d0f-9e2a4b6c8d10}")
 
 namespace {
 
@@ -480,4 +504,47 @@ TEST(BinaryArchive, APointerOfTheWrongClassIsClearedWhenItsLoadFails) {
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->size(), 5);
     delete shape;
+}
+
+TEST(BinaryArchive, AnObjectOfAnotherKindIsDeletedWhenItsPointerRefusesIt) {
+    const std::string probeKey = "{3f0d5a7c-62b4-4c1e-8d0f-9e2a4b6c8d10}";
+    // A new object whose key names a registered class that is no Gadget: the object made
+    // for the key is deleted, the pointer stays empty.
+    {
+        Bytes bytes;
+        append(bytes, {0x00, 0x00});
+        appendText(bytes, probeKey);
+        append(bytes, {0x01});
+        appendU32(bytes, 0);
+        appendU32(bytes, 0);
+        appendU32(bytes, 9);
+        for (int packet = 0; packet < 3; ++packet) {
+            archivetest::Gadget* gadget = reinterpret_cast<archivetest::Gadget*>(1);
+            EXPECT_THROW(readArchive(bytes, [&](auto& ar) { ar >> gadget; }), SerializationException);
+            EXPECT_EQ(gadget, nullptr);
+            EXPECT_EQ(archivetest::Probe::alive, 0);
+        }
+    }
+    // The same mismatch through a reference to an object read before: that object belongs
+    // to the first pointer and survives.
+    {
+        Bytes bytes;
+        append(bytes, {0x00, 0x00});
+        appendText(bytes, probeKey);
+        append(bytes, {0x01});
+        appendU32(bytes, 0);
+        appendU32(bytes, 0);
+        appendU32(bytes, 4);
+        append(bytes, {0x00, 0x00});
+        appendU32(bytes, 0);
+        archivetest::Shape* shape = nullptr;
+        archivetest::Gadget* gadget = nullptr;
+        EXPECT_THROW(readArchive(bytes, [&](auto& ar) { ar >> shape >> gadget; }), SerializationException);
+        EXPECT_EQ(gadget, nullptr);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(archivetest::Probe::alive, 1);
+        EXPECT_EQ(shape->size(), 4);
+        delete shape;
+        EXPECT_EQ(archivetest::Probe::alive, 0);
+    }
 }

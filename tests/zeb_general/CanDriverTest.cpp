@@ -12,6 +12,7 @@
 #include "Base/ZEBGeneral/Source/CANLogStore.h"
 #include "Base/ZEBGeneral/Source/Can.h"
 #include "Base/ZEBGeneral/Source/ICan.h"
+#include "Base/ZEBGeneral/Source/thread/CanStatus.h"
 #include "CanNodeSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -152,9 +153,9 @@ TEST_F(CanDriverTest, AFullReceiverMailboxLosesTheFrameWithAReport) {
 }
 
 TEST_F(CanDriverTest, TextLogKeepsTheFilteredFramesWithHeaderLines) {
-    zeb::test::TempFolder folder("h9canlog");
+    cantest::MainDiskLogFolder folder("h9canlog");
     Can::setCanFileLogFormat(true, false);
-    Can::setCanLogFolder(folder.path().c_str());
+    Can::setCanLogFolder(folder.name().c_str());
     OSH_Mailbox m = mailbox();
     b->registerReceiver(m, CanIdentity{0, 3, false, 4});
     a->addLogFilter(389);
@@ -186,9 +187,9 @@ TEST_F(CanDriverTest, TextLogKeepsTheFilteredFramesWithHeaderLines) {
 }
 
 TEST_F(CanDriverTest, BinaryLogStartsWithItsHeader) {
-    zeb::test::TempFolder folder("h9canbin");
+    cantest::MainDiskLogFolder folder("h9canbin");
     Can::setCanFileLog(true);
-    Can::setCanLogFolder(folder.path().c_str());
+    Can::setCanLogFolder(folder.name().c_str());
     a->setLogging(true);
     a->send(mailOf(3, 4, false, {0x11, 0x22}), false);
     a->setLogging(false);
@@ -208,6 +209,43 @@ TEST_F(CanDriverTest, BinaryLogStartsWithItsHeader) {
     EXPECT_EQ(bytes[5 + 5], 0x01);
     EXPECT_EQ(bytes[5 + 8], 2);
     EXPECT_EQ(bytes[5 + 12], 0x11);
+}
+
+TEST_F(CanDriverTest, EachNetHasItsStatusTaskBesideTheDriver) {
+    for (Can* driver : {a, b}) {
+        CanStatus* status = driver->statusTask();
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->netNumber(), 0);
+        EXPECT_EQ(findTask(status->processIndex()), status);
+        OSH_ProcessEntry entry;
+        ASSERT_TRUE(oshProcessEntry(static_cast<int>(status->processIndex()), entry));
+        EXPECT_STREQ(entry.name, "CanStatus_0");
+        EXPECT_EQ(entry.priority, 6);
+        // The driver's own task is created just before it.
+        ASSERT_TRUE(oshProcessEntry(static_cast<int>(driver->processIndex()), entry));
+        EXPECT_EQ(entry.name, "Can_" + net);
+        EXPECT_EQ(entry.priority, 57);
+    }
+    // The simulated bus has no controller status to report.
+    EXPECT_EQ(cantest::Console::instance().text().find("CanStatus:"), std::string::npos);
+}
+
+TEST_F(CanDriverTest, AFileLogThatCannotBeOpenedStaysInactive) {
+    cantest::MainDiskLogFolder folder("h9canro");
+    Can::setCanFileLogFormat(true, false);
+    Can::setCanLogFolder(folder.name().c_str());
+    fshSetSwitch(true); // main disk write-protected
+    AssertRecorder asserts;
+    a->setLogging(true);
+    EXPECT_FALSE(a->isLogging());
+    fshSetSwitch(false);
+    a->setLogging(true);
+    EXPECT_TRUE(a->isLogging());
+    ASSERT_NE(a->logFileInfo(), nullptr);
+    EXPECT_EQ(a->logFileInfo()->diskPath(), DP_MAIN);
+    a->setLogging(false);
+    Can::setCanFileLogFormat(false, false);
+    Can::setCanLogFolder(nullptr);
 }
 
 TEST(CanLogMailTest, BodyCarriesNetThenThePackedRecord) {

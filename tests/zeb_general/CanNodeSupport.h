@@ -11,9 +11,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
+#include "Base/Hw/Posix/OsShell.h"
+#include "Base/Hw/Posix/file_shell_posix.h"
 #include "Base/ZEBBasic/Include/ZEBList.h"
 #include "Base/ZEBBasic/Source/ConsolePrint.h"
 #include "Base/ZEBBasic/Source/DefaultModuleInfo.h"
@@ -158,6 +161,39 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::deque<ZEBMail> m_mails;
+};
+
+// A fresh folder on the node's main disk (below the shell's main folder) for the CAN file
+// logs, with the disk's write protection lifted while it lives. name() is the folder as the
+// driver takes it; file() the host path of a file in it.
+class MainDiskLogFolder {
+public:
+    explicit MainDiskLogFolder(const char* prefix) {
+        std::string pattern = std::string(oshMainFolder()) + prefix + "-XXXXXX";
+        if (char* made = mkdtemp(pattern.data()); made != nullptr) {
+            m_path = made;
+            m_name = m_path.substr(m_path.find_last_of('/') + 1);
+        }
+        m_wasProtected = fshSwitch();
+        fshSetSwitch(false);
+    }
+    ~MainDiskLogFolder() {
+        fshSetSwitch(m_wasProtected);
+        if (!m_path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_path, ignored);
+        }
+    }
+    MainDiskLogFolder(const MainDiskLogFolder&) = delete;
+    MainDiskLogFolder& operator=(const MainDiskLogFolder&) = delete;
+
+    const std::string& name() const { return m_name; }
+    std::string file(const std::string& file) const { return m_path + "/" + file; }
+
+private:
+    std::string m_path;
+    std::string m_name;
+    bool m_wasProtected = true;
 };
 
 } // namespace cantest

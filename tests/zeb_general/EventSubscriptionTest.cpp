@@ -51,7 +51,8 @@ const std::string kUnknownB = "{00000000-dead-beef-0000-00000000000b}";
 // A stop watch whose expiry the test decides.
 class ManualStopWatch : public IZEBStopWatch {
 public:
-    explicit ManualStopWatch(bool* pExpired, std::int32_t* pStartedWith) : m_pExpired(pExpired), m_pStartedWith(pStartedWith) {}
+    explicit ManualStopWatch(bool* pExpired, std::int32_t* pStartedWith)
+        : m_pExpired(pExpired), m_pStartedWith(pStartedWith) {}
     bool isRunning() const override { return true; }
     bool setElapsed(std::int32_t) override { return true; }
     bool isExpired() override { return *m_pExpired; }
@@ -135,20 +136,23 @@ TEST(EventSubscription, RemoteSubscriptionsOfUnknownTypesFailToLoad) {
     multi.addType<TestBaseEvent>();
     multi.addType<TestOtherEvent>();
     std::string bytes = writeSubscription(&multi);
-    bytes = replaceKey(replaceKey(bytes, TestBaseEvent::kExportKey, kUnknownA), TestOtherEvent::kExportKey, kUnknownB);
+    bytes = replaceKey(replaceKey(bytes, TestBaseEvent::kExportKey, kUnknownA), TestOtherEvent::kExportKey,
+                       kUnknownB);
     try {
         delete readSubscription(bytes);
         ADD_FAILURE() << "loaded a subscription of unknown types";
     } catch (const zeb::exception::UnregisteredTypeException& e) {
         const std::string text = e.typeText();
-        EXPECT_EQ(text, "None of the subscribed types was registered. List of guids: " + kUnknownA + kUnknownB);
+        EXPECT_EQ(text,
+                  "None of the subscribed types was registered. List of guids: " + kUnknownA + kUnknownB);
         EXPECT_NE(std::string(e.what()).find(". " + text + "."), std::string::npos) << e.what();
     }
 
     std::unique_ptr<IRemoteEventSubscription> single(
         zeb::events::detail::SerializableSingleEventSubcription::of<TestBaseEvent>());
     try {
-        delete readSubscription(replaceKey(writeSubscription(single.get()), TestBaseEvent::kExportKey, kUnknownA));
+        delete readSubscription(
+            replaceKey(writeSubscription(single.get()), TestBaseEvent::kExportKey, kUnknownA));
         ADD_FAILURE() << "loaded a subscription of an unknown type";
     } catch (const zeb::exception::UnregisteredTypeException& e) {
         EXPECT_NE(e.typeText().find("Unable to lookup typeinfo from key: " + kUnknownA), std::string::npos)

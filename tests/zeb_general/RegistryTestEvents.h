@@ -87,7 +87,8 @@ public:
 };
 
 // Records (handler, value) pairs as the subscriber's context handles them.
-class Recorder : public zeb::events::EventHandler<zeb::util::TypeList<TestBaseEvent, TestDerivedEvent, TestOtherEvent>> {
+class Recorder
+    : public zeb::events::EventHandler<zeb::util::TypeList<TestBaseEvent, TestDerivedEvent, TestOtherEvent>> {
 public:
     void handle(const TestBaseEvent& e) override { record("base", e.value()); }
     void handle(const TestDerivedEvent& e) override { record("derived", e.value()); }
@@ -95,7 +96,8 @@ public:
 
     bool waitFor(std::size_t count, int timeoutMs = 5000) {
         std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_seen.size() >= count; });
+        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return m_seen.size() >= count; });
     }
     std::vector<std::pair<std::string, int>> seen() {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -135,7 +137,9 @@ public:
     }
     ~Subscriber() { context.eventService().stop(5000); }
     zeb::events::IEventService* service() { return context.getEventService(); }
-    void drain() { context.getEventService()->dispatchAndWait(zeb::events::EventPtr(new zeb::events::Event())); }
+    void drain() {
+        context.getEventService()->dispatchAndWait(zeb::events::EventPtr(new zeb::events::Event()));
+    }
 
     Recorder recorder;
     zeb::activecxt::ActiveContext context;

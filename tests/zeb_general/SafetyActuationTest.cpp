@@ -34,19 +34,61 @@ TEST(SafetyActuationTest, FirstWithoutSecondIsRefused) {
     EXPECT_EQ(asserts.countStartingWith("SafetyActuationConfiguration.cpp"), 1);
 }
 
-TEST(SafetyActuationTest, ProviderCreatesTheDefaultOnceAndRefusesASecondSetting) {
+TEST(SafetyActuationTest, ProviderDefaultsToBothFlagsFalseAndReportsALaterCreate) {
+    AssertRecorder asserts;
     auto& provider = GlobalSafetyActuationConfigurationProvider::instance();
     provider.resetForTest();
-    const SafetyActuationConfiguration& config = provider.getConfiguration();
-    EXPECT_FALSE(config.firstFlag());
-    EXPECT_FALSE(config.secondFlag());
-    EXPECT_EQ(&provider.getConfiguration(), &config);
-    EXPECT_THROW(provider.setConfiguration(SafetyActuationConfiguration(true, true)),
-                 zeb::exception::IllegalStateException);
+    const SafetyActuationConfiguration& defaults = provider.getConfiguration();
+    EXPECT_FALSE(defaults.firstFlag());
+    EXPECT_FALSE(defaults.secondFlag());
+    EXPECT_EQ(&provider.getConfiguration(), &defaults);
+    EXPECT_EQ(asserts.size(), 0u);
 
-    provider.resetForTest();
-    provider.setConfiguration(SafetyActuationConfiguration(true, true));
+    // Too late: reported, yet the new configuration replaces the default. What a task took
+    // before stays readable and unchanged.
+    provider.create(true, true);
+    EXPECT_TRUE(asserts.has("GlobalSafetyActuationConfigurationProvider.cpp(Already created)"));
+    EXPECT_EQ(asserts.size(), 1u);
     EXPECT_TRUE(provider.getConfiguration().firstFlag());
+    EXPECT_TRUE(provider.getConfiguration().secondFlag());
+    EXPECT_FALSE(defaults.firstFlag());
+    provider.resetForTest();
+}
+
+TEST(SafetyActuationTest, ProviderFirstCreateIsSilent) {
+    AssertRecorder asserts;
+    auto& provider = GlobalSafetyActuationConfigurationProvider::instance();
+    provider.resetForTest();
+    provider.create(false, true);
+    EXPECT_EQ(asserts.size(), 0u);
+    EXPECT_FALSE(provider.getConfiguration().firstFlag());
+    EXPECT_TRUE(provider.getConfiguration().secondFlag());
+    provider.resetForTest();
+}
+
+TEST(SafetyActuationTest, ProviderRefusesFirstWithoutSecondAndKeepsWhatItHad) {
+    AssertRecorder asserts;
+    auto& provider = GlobalSafetyActuationConfigurationProvider::instance();
+    provider.resetForTest();
+    EXPECT_THROW(provider.create(true, false), zeb::assert::AssertEqualFailure<bool>);
+    EXPECT_EQ(asserts.countStartingWith("SafetyActuationConfiguration.cpp"), 1);
+    // Nothing was created: the default comes on first read, without an "Already created".
+    EXPECT_FALSE(provider.getConfiguration().firstFlag());
+    EXPECT_FALSE(provider.getConfiguration().secondFlag());
+    EXPECT_EQ(asserts.countStartingWith("GlobalSafetyActuationConfigurationProvider"), 0);
+    provider.resetForTest();
+}
+
+TEST(SafetyActuationTest, SafetyProcessIsNoneUntilSet) {
+    auto& provider = GlobalSafetyActuationConfigurationProvider::instance();
+    provider.resetForTest();
+    ProcessIdent out(7, 7, 7);
+    EXPECT_FALSE(provider.getSafetyProcess(out));
+    EXPECT_EQ(out.processId(), 7);
+    provider.setSafetyProcess(ProcessIdent(-11, 2, 4));
+    ASSERT_TRUE(provider.getSafetyProcess(out));
+    EXPECT_EQ(out.processId(), -11);
+    EXPECT_EQ(out, ProcessIdent(-11, 2, 4));
     provider.resetForTest();
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -266,4 +269,27 @@ TEST(SqlIdentifierTest, OnlyPlainNamesMayBeSplicedIntoStatements) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.safe, isSafeSqlIdentifier(c.name)) << c.name;
     }
+}
+
+TEST(SqliteTemporaryFolderTest, TheDataDiskHoldsAFreshTemporaryFolder) {
+    // In a child process: the library's temporary folder is set once per process.
+    zeb::test::TempFolder data("sqltemp");
+    const std::string folder = data.file("SQLITE-TEMPORARY");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0777));
+    std::ofstream(folder + "/stale.tmp") << "left from the last run";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        zeb::test::DataDiskOsShell shell(data.path());
+        resetSqliteTemporaryFolderForTest();
+        setUpSqliteTemporaryFolder(&shell);
+        const bool ok = sqlite3_temp_directory != nullptr && folder == sqlite3_temp_directory;
+        _exit(ok ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "the library uses the folder on the data disk";
+    EXPECT_TRUE(isDirectory(folder));
+    EXPECT_FALSE(isFile(folder + "/stale.tmp")) << "the folder is emptied at set-up";
 }

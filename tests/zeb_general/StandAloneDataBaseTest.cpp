@@ -453,6 +453,8 @@ TEST(GlobalDataBaseFactoryTest, WithoutAnInstalledDatabaseTheBuiltInOneIsCreated
     // In a child process: the built-in database and its NV-RAM stay for the life of a process.
     zeb::test::ensureOsShell();
     zeb::test::TempFolder folder("dbfactory");
+    // An earlier test of this process may have opened the node's NV-RAM elsewhere already.
+    const bool freshNvRam = !nvRamDriverExists();
     int pipeFds[2];
     ASSERT_EQ(0, pipe(pipeFds));
     const pid_t child = fork();
@@ -485,6 +487,8 @@ TEST(GlobalDataBaseFactoryTest, WithoutAnInstalledDatabaseTheBuiltInOneIsCreated
     }
     waitpid(child, &status, 0);
     EXPECT_EQ("Sy", got) << "the notice once, then the same database twice";
-    std::ifstream file(folder.file(DDNVRam::fileName(oshNodeName())), std::ios::binary | std::ios::ate);
-    EXPECT_EQ(1048576, static_cast<long>(file.tellg()));
+    if (freshNvRam) {
+        std::ifstream file(folder.file(DDNVRam::fileName(oshNodeName())), std::ios::binary | std::ios::ate);
+        EXPECT_EQ(1048576, static_cast<long>(file.tellg())) << "the NV-RAM file in the configured folder";
+    }
 }

@@ -35,11 +35,11 @@ private:
 
 class RecordingHandler : public zeb::exception::IExceptionHandler {
 public:
-    void handle(const zeb::exception::ThreadInfo& info, const std::exception& e) override {
+    void handleException(const zeb::exception::ThreadInfo& info, const std::exception& e) override {
         text = std::string(info.name().text()) + "|" + e.what();
         called.set_value();
     }
-    void handleUnknown(const zeb::exception::ThreadInfo& info) override {
+    void handleUnknownException(const zeb::exception::ThreadInfo& info) override {
         text = std::string(info.name().text()) + "|unknown";
         called.set_value();
     }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "Base/Hw/Posix/Mailbox.h"
@@ -10,6 +14,7 @@
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 #include "Base/ZEBGeneral/Source/ZEBTimer.h"
 #include "Base/ZEBGeneral/Source/ZEBTimerMail.h"
+#include "Base/ZEBGeneral/Source/thread/SingletonMutexLocking.h"
 #include "ZebGeneralTestSupport.h"
 
 namespace {
@@ -172,6 +177,58 @@ TEST_F(TimerTest, PrintAllListsEveryTimerInConstructionOrder) {
     EXPECT_GE(posA, 0);
     EXPECT_GT(posB, posA);
     (void)a;
+}
+
+TEST_F(TimerTest, SetTimeoutRefusesNonPositiveAndKeepsTheDefaultPeriod) {
+    AssertRecorder asserts;
+    auto* timer = new ZEBTimer(owner, false, 31);
+    EXPECT_EQ(timer->period(), 10000);
+    for (std::int32_t bad : {0, -1, INT32_MIN}) {
+        timer->setTimeout(bad);
+        EXPECT_EQ(timer->period(), 10000) << bad;
+    }
+    EXPECT_EQ(asserts.countStartingWith("ZEBTimer.cpp"), 3);
+    timer->setTimeout(1);
+    EXPECT_EQ(timer->period(), 1);
+    timer->setPeriod(250);
+    EXPECT_EQ(timer->period(), 250);
+}
+
+TEST_F(TimerTest, TimerListHoldsEveryTimerAtTheEndInConstructionOrder) {
+    std::vector<ZEBTimer*> made;
+    for (std::int32_t id = 41; id < 44; ++id) {
+        made.push_back(new ZEBTimer(owner, id % 2 == 0, id));
+    }
+    zeb::thread::SingletonMutexLocking::Guard lock;
+    std::vector<ZEBTimer*> tail;
+    for (ZEBTimer* timer : ZEBTimer::timerList()) {
+        tail.push_back(timer);
+    }
+    ASSERT_GE(tail.size(), made.size());
+    tail.erase(tail.begin(), tail.end() - static_cast<std::ptrdiff_t>(made.size()));
+    EXPECT_EQ(tail, made);
+}
+
+TEST(TimerLockedStateTest, LockedOperationsLoseNoUpdateUnderContention) {
+    std::uint32_t counter = 0;
+    std::uint8_t flag = 0;
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                ZEBTimer::lockedIncrement(counter);
+                ZEBTimer::lockedWrite(flag, static_cast<std::uint8_t>(t + 1));
+                std::uint8_t seen = ZEBTimer::lockedRead(flag);
+                EXPECT_TRUE(seen >= 1 && seen <= kThreads);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(ZEBTimer::lockedRead(counter), static_cast<std::uint32_t>(kThreads * kRounds));
 }
 
 TEST(EventIdTest, ComposesNumberAndIndex) {

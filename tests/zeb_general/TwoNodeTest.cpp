@@ -215,7 +215,6 @@ TEST(CanNodeChild, Run) {
 
 TEST(TwoNodeTest, MailCrossesTheBusAndAGlobalResourceExcludesAcrossNodes) {
     const std::string net = cantest::netNameFor(getpid());
-    zeb::test::TempFolder folder("h9twonode");
     cantest::Node& node = cantest::startNode(0, net);
     ChildNode child(net);
     ASSERT_TRUE(child.started());
@@ -223,8 +222,9 @@ TEST(TwoNodeTest, MailCrossesTheBusAndAGlobalResourceExcludesAcrossNodes) {
 
     // A 200-byte mail from this node's process 501 to process 500 of node 1, with the CAN
     // log written as text.
+    cantest::MainDiskLogFolder folder("h9twonode");
     Can::setCanFileLogFormat(true, false);
-    Can::setCanLogFolder(folder.path().c_str());
+    Can::setCanLogFolder(folder.name().c_str());
     ICan::setLogging(true, 0);
     const int delivered = node.sender->deliveredCount();
     ZEBMail mail = cantest::patternMail(200, -32733);

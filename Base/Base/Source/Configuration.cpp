@@ -525,10 +525,12 @@ bool readConfigurationLines(const std::string& path, std::vector<std::string>& l
             continue;
         }
         if (static_cast<int>(line.size()) >= Configuration::kMaxLineLength && c != '\r') {
-            // The first part of an over-long line is kept; its rest is dropped, not taken as
-            // a line of its own (the tail of a comment would otherwise become an entry).
+            // An over-long line is refused as a whole: its tail must not be read as a line
+            // of its own (the tail of a comment would become an entry), and its head may end
+            // in the middle of a number. The entry it names keeps the value it had.
             ZEB_ASSERT_FORMAT("configuration line longer than %d characters", Configuration::kMaxLineLength);
-            stopped = !finish();
+            line.clear();
+            pending = false;
             skipping = true;
             continue;
         }

@@ -29,7 +29,7 @@ struct ConfigItem {
 class Configuration {
 public:
     static constexpr int kPackedSize = 8;
-    // The reader takes at most this many characters of a line; the rest is the next line.
+    // Longest line the reader takes; a longer line is refused whole, with an assertion.
     static constexpr int kMaxLineLength = 298;
     // Longest key word a line may carry.
     static constexpr int kMaxKeyLength = 202;
@@ -119,7 +119,7 @@ void setConfigurationFolder(const std::string& folder);
 std::string mainDiskFilePath(const char* name);
 
 // Reads the configuration file's lines, each at most Configuration::kMaxLineLength
-// characters (a longer one continues as the next line), line ends removed; reading stops
+// characters (a longer one is reported and left out), line ends removed; reading stops
 // at the checksum line so that nothing after it is taken. False when it cannot be opened.
 bool readConfigurationLines(const std::string& path, std::vector<std::string>& lines);
 

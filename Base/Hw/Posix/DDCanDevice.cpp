@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Base/Hw/Posix/DrumlinBinding.h"
+#include "Base/Hw/Posix/OsShell.h"
 #include "Base/ZEBBasic/Source/ConsolePrint.h"
 
 DDCanDevice::DDCanDevice(const char* netName, int netNumber, const char* consoleTitle,
@@ -78,4 +79,10 @@ void DDCanDevice::inject(const DDCanFrame& frame) {
 
 void DDCanDevice::disconnect() {
     drumlinDisconnect(m_handle);
+}
+
+std::uint8_t DDCanDevice::status() {
+    for (;;) {
+        oshSleep(kStatusSleepMs);
+    }
 }

@@ -26,6 +26,7 @@ public:
     static constexpr std::uint16_t kNotConnected = 0xFFFF;
     static constexpr int kMailboxSlots = 1500;
     static constexpr int kExitCode = 1;
+    static constexpr std::uint32_t kStatusSleepMs = 10000;
 
     // configuration: the net's configuration record (its first word), or null for 0. The
     // extended flag is not used by the device. A net that cannot be joined ends the program
@@ -44,6 +45,9 @@ public:
     // Loop-back: the frame goes into the own mailbox as if it came from the net.
     void inject(const DDCanFrame& frame);
     void disconnect();
+    // The controller status byte of the net. The simulated bus has no controller to ask,
+    // so the request never returns: it sleeps for ever in steps of kStatusSleepMs.
+    std::uint8_t status();
 
     std::uint16_t netHandle() const { return m_handle; }
     OSH_Mailbox mailbox() const { return m_mailbox; }

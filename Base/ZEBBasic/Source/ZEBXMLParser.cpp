@@ -1,16 +1,22 @@
 #include "Base/ZEBBasic/Source/ZEBXMLParser.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "Base/ZEBBasic/Source/AssertHandler.h"
+#include "Base/ZEBBasic/Source/ConsolePrint.h"
 #include "Base/ZEBBasic/Source/ZEBString.h"
 #include "Base/ZEBBasic/Source/ZEBText.h"
 
 namespace {
+// Swapped by the logging side while readers may be tracing on other threads.
+std::atomic<ZEBXMLParser::TracePrintFunction> s_tracePrint{&ZEBXMLParser::defaultTracePrint};
 
 bool isTokenSeparator(char c) {
     return c == '<' || c == '>' || c == '/' || c == ' ' || c == '\t';
@@ -451,4 +457,21 @@ bool ZEBXMLParser::skipElement(const std::string& name, ZEBText& stream, std::st
     }
     pending.clear();
     return false;
+}
+
+void ZEBXMLParser::setTracePrint(TracePrintFunction hook) {
+    s_tracePrint.store(hook != nullptr ? hook : &ZEBXMLParser::defaultTracePrint);
+}
+
+ZEBXMLParser::TracePrintFunction ZEBXMLParser::tracePrint() {
+    return s_tracePrint.load();
+}
+
+void ZEBXMLParser::defaultTracePrint(int, int, const char* format, ...) {
+    char text[kTraceTextLength + 1];
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
+    va_end(args);
+    zeb::consolePrintf("%s", text);
 }

@@ -12,6 +12,16 @@ class ZEBText;
 // &apos;) decoded; numeric character references are left as they stand.
 class ZEBXMLParser {
 public:
+    // The reader's trace output: two numbers the hook does not use, then a printf-style
+    // format and its arguments. The logging side may install its own print function.
+    using TracePrintFunction = void (*)(int, int, const char* format, ...);
+    static constexpr int kTraceTextLength = 299;
+
+    // Null restores the default, which writes at most 299 characters to the console.
+    static void setTracePrint(TracePrintFunction hook);
+    static TracePrintFunction tracePrint();
+    static void defaultTracePrint(int, int, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
     ZEBXMLParser() = default;
     virtual ~ZEBXMLParser() = default;
 

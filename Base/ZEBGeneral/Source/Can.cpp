@@ -1,6 +1,7 @@
 #include "Base/ZEBGeneral/Source/Can.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "Base/ZEBBasic/Source/time/ZEBTimeProvider.h"
 #include "Base/ZEBGeneral/Source/Exception/GlobalSafetyActuationConfigurationProvider.h"
 #include "Base/ZEBGeneral/Source/OsShell.h"
+#include "Base/ZEBGeneral/Source/thread/CanStatus.h"
 
 namespace {
 std::atomic<bool> g_sendingSuppressed{false};
@@ -28,13 +30,15 @@ std::string& logFolder() {
     return *f;
 }
 
-std::string currentFolder() {
+// The name of a log file on the main disk: the chosen folder, then the file.
+std::string logFileName(const std::string& file) {
     std::lock_guard<std::mutex> lock(folderMutex());
-    if (!logFolder().empty()) {
-        return logFolder();
+    std::string folder = logFolder();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    while (!folder.empty() && folder.back() == '\\') {
+        folder.pop_back();
     }
-    const char* main = oshMainFolder();
-    return (main != nullptr && *main != '\0') ? std::string(main) : std::string(".");
+    return folder.empty() ? file : folder + "\\" + file;
 }
 
 // Holds the table mutex for a scope.
@@ -90,7 +94,7 @@ Can::Can(std::uint16_t netNumber, const char* netName, const char* consoleTitle,
     std::snprintf(base, sizeof(base), "%s_%1d_%s", info.ownTypeName(), static_cast<int>(netNumber),
                   cleanName.c_str());
     m_logBaseName = base;
-    // The net's status task belongs to the active-context layer; it is created there.
+    m_statusTask = new CanStatus(netNumber, *m_device);
     if (g_logFromStart.load()) {
         startLog();
     }
@@ -363,10 +367,13 @@ void Can::setLogging(bool on) {
 }
 
 void Can::writeLogLine(const char* text) {
-    if (m_logFile != nullptr) {
-        std::fputs(text, m_logFile);
-        std::fputs("\r\n", m_logFile);
+    if (m_logFile != nullptr && m_logFile->isOpen()) {
+        m_logFile->writeText(text, true);
     }
+}
+
+const ZEBFileInfo* Can::logFileInfo() const {
+    return m_logFile != nullptr ? &m_logFile->info() : nullptr;
 }
 
 void Can::startLog() {
@@ -385,15 +392,17 @@ void Can::startLog() {
             for (char& c : fileName) {
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             }
-            const std::string path = currentFolder() + "/" + fileName;
-            m_logFile = std::fopen(path.c_str(), "wb");
-            if (m_logFile == nullptr) {
+            const ZEBString name(logFileName(fileName).c_str());
+            if (m_logFile == nullptr || std::strcmp(m_logFile->info().name().text(), name.text()) != 0) {
+                m_logFile = std::make_unique<ZEBDiskFile>(ZEBFileInfo(FT_DISK, DP_MAIN, name, FF_ST, false));
+            }
+            if (!m_logFile->open(m_logBinary ? FM_WRITE_BINARY : FM_WRITE_TEXT)) {
                 return;
             }
             if (m_logBinary) {
                 const unsigned char head[5] = {0xE8, 0x03, 0x00, 0x00,
                                                static_cast<unsigned char>(m_extended ? 1 : 0)};
-                std::fwrite(head, 1, sizeof(head), m_logFile);
+                m_logFile->writeBlock(head, 1, sizeof(head));
             } else {
                 writeLogLine(("Net name = " + std::string(m_netName.text())).c_str());
                 start.pop_back();
@@ -402,7 +411,6 @@ void Can::startLog() {
                 h.pop_back();
                 writeLogLine(h.c_str());
             }
-            std::fflush(m_logFile);
         }
         m_logging = true;
     }
@@ -415,12 +423,11 @@ void Can::stopLog() {
         if (!m_logging) {
             return;
         }
-        if (m_logFile != nullptr) {
+        if (m_logFile != nullptr && m_logFile->isOpen()) {
             if (!m_logBinary) {
                 writeLogLine(("Stop time : " + dateTimeText()).c_str());
             }
-            std::fclose(m_logFile);
-            m_logFile = nullptr;
+            m_logFile->close();
         }
         m_logWatch.stop();
         m_logging = false;
@@ -440,15 +447,14 @@ void Can::logFrame(const DDCanFrame& frame, std::int32_t status) {
         }
     }
     zeb::can::DDCanMailWithTime record(frame, static_cast<std::uint32_t>(m_logWatch.elapsedMs()), status);
-    if (m_logFile != nullptr) {
+    if (m_logFile != nullptr && m_logFile->isOpen()) {
         if (m_logBinary) {
             unsigned char packed[zeb::can::DDCanMailWithTime::kPackedSize];
             record.pack(packed, sizeof(packed), true);
-            std::fwrite(packed, 1, sizeof(packed), m_logFile);
+            m_logFile->writeBlock(packed, 1, sizeof(packed));
         } else {
             writeLogLine(record.textLine(m_extended).c_str());
         }
-        std::fflush(m_logFile);
         return;
     }
     zeb::can::ZEBDDCanMailWithTime mail;

@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Base/Hw/Posix/DDCanDevice.h"
@@ -14,7 +14,10 @@
 #include "Base/ZEBGeneral/Source/CANLogStore.h"
 #include "Base/ZEBGeneral/Source/CanIdentity.h"
 #include "Base/ZEBGeneral/Source/Task.h"
+#include "Base/ZEBGeneral/Source/ZEBDiskFile.h"
 #include "Base/ZEBGeneral/Source/ZEBStopWatch.h"
+
+class CanStatus;
 
 // The driver of one CAN net of the node: owns the net's device, delivers every received
 // frame to the mailbox registered for its identifier, sends frames for the rest of the
@@ -59,6 +62,9 @@ public:
     const ZEBString& netName() const { return m_netName; }
     const std::string& logBaseName() const { return m_logBaseName; }
     DDCanDevice& device() { return *m_device; }
+    CanStatus* statusTask() const { return m_statusTask; }
+    // The descriptor of the log file, once the file log was started.
+    const ZEBFileInfo* logFileInfo() const;
     std::int32_t sendErrors() const { return m_sendErrors.load(); }
 
     // Process-wide switches.
@@ -68,7 +74,8 @@ public:
     // The two switches one by one (a text file log has the file switch without the binary).
     static void setCanFileLogFormat(bool toFile, bool binary);
     static void setCanLogFromStart(bool on);
-    // Folder of the log files; the node's main folder when none was set.
+    // Folder of the log files on the node's main disk, relative to its root (folders joined
+    // by backslashes); its root when none was set.
     static void setCanLogFolder(const char* folder);
 
 private:
@@ -91,7 +98,7 @@ private:
     bool m_logAll = true;
     ZEBList<std::uint32_t> m_logFilter;
     ZEBStopWatch m_logWatch;
-    std::FILE* m_logFile = nullptr;
+    std::unique_ptr<ZEBDiskFile> m_logFile;
     bool m_logBinary = false;
     std::string m_logBaseName;
     std::atomic<bool> m_logging{false};
@@ -105,4 +112,5 @@ private:
     bool m_identifierMask = false;
     std::atomic<std::int32_t> m_sendErrors{0};
     CanLogMailSender m_logSender;
+    CanStatus* m_statusTask = nullptr;
 };

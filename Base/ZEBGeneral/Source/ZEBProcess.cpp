@@ -114,9 +114,9 @@ void ZEBProcessBase::runProtected() {
     try {
         run();
     } catch (const std::exception& e) {
-        m_handler->handle(info, e);
+        m_handler->handleException(info, e);
     } catch (...) {
-        m_handler->handleUnknown(info);
+        m_handler->handleUnknownException(info);
     }
     idleForever();
 }

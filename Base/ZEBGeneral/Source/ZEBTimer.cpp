@@ -3,30 +3,19 @@
 #include <atomic>
 #include <cstdio>
 
-#include "Base/ZEBBasic/Include/ZEBList.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/ZEBText.h"
 #include "Base/ZEBGeneral/Source/Exception/GlobalSafetyActuationConfigurationProvider.h"
 
 namespace {
 
-// The counts and active flags of all timers are kept under this one lock.
-ZEBMutex& stateLock() {
-    static auto* mutex = new ZEBMutex("ZEBTimer.state");
-    return *mutex;
-}
+using StateLock = zeb::thread::SingletonMutexLocking::Guard;
 
-// Only for printing; timers live until the program ends.
+// Timers live until the program ends, and so does their list.
 ZEBList<ZEBTimer*>& allTimers() {
     static auto* timers = new ZEBList<ZEBTimer*>();
     return *timers;
 }
-
-class StateLock {
-public:
-    StateLock() { stateLock().lock(); }
-    ~StateLock() { stateLock().unlock(); }
-};
 
 class Locked {
 public:
@@ -44,30 +33,51 @@ ZEBTimer::ZEBTimer(const ProcessIdent& owner, bool continuous, std::int32_t time
           63, 8192, "TimerProcess", nullptr,
           zeb::exception::GlobalSafetyActuationConfigurationProvider::instance().getConfiguration()),
       m_owner(owner), m_timerId(timerId), m_continuous(continuous ? 1 : 0) {
+    StateLock lock;
     allTimers().pushBack(this);
 }
 
-bool ZEBTimer::isActive() const {
+const ZEBList<ZEBTimer*>& ZEBTimer::timerList() {
+    return allTimers();
+}
+
+void ZEBTimer::lockedIncrement(std::uint32_t& counter) {
     StateLock lock;
-    return m_active != 0;
+    ++counter;
+}
+
+std::uint32_t ZEBTimer::lockedRead(const std::uint32_t& counter) {
+    StateLock lock;
+    return counter;
+}
+
+void ZEBTimer::lockedWrite(std::uint8_t& flag, const std::uint8_t& value) {
+    StateLock lock;
+    flag = value;
+}
+
+std::uint8_t ZEBTimer::lockedRead(const std::uint8_t& flag) {
+    StateLock lock;
+    return flag;
+}
+
+bool ZEBTimer::isActive() const {
+    return lockedRead(m_active) != 0;
 }
 
 void ZEBTimer::setActive(bool on) {
-    StateLock lock;
-    m_active = on ? 1 : 0;
+    lockedWrite(m_active, on ? 1 : 0);
 }
 
 std::uint32_t ZEBTimer::startCount() const {
-    StateLock lock;
-    return m_startCount;
+    return lockedRead(m_startCount);
 }
 
 std::uint32_t ZEBTimer::stopCount() const {
-    StateLock lock;
-    return m_stopCount;
+    return lockedRead(m_stopCount);
 }
 
-void ZEBTimer::setPeriod(std::int32_t ms) {
+void ZEBTimer::setTimeout(std::int32_t ms) {
     if (ms > 0) {
         m_period = ms;
     } else {
@@ -137,10 +147,7 @@ void ZEBTimer::stop() {
         m_timerEvent.set();
     }
     m_timerMutex.unlock();
-    {
-        StateLock lock;
-        ++m_stopCount;
-    }
+    lockedIncrement(m_stopCount);
     if (pending) {
         m_stopEvent.wait();
         m_stopEvent.reset();
@@ -149,6 +156,7 @@ void ZEBTimer::stop() {
 
 void printAll(ZEBText& sink) {
     char line[200];
+    StateLock lock;
     for (ZEBTimer* timer : allTimers()) {
         std::snprintf(line, sizeof line, "%ld[parent]\t%ld[ms]\t%s\t%ld[id]\t%s\t%ld[start]\t%ld[stop]",
                       static_cast<long>(timer->owner().processId()), static_cast<long>(timer->period()),

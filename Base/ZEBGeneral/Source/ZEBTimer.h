@@ -4,9 +4,11 @@
 
 #include "Base/Hw/Posix/ShellEvent.h"
 #include "Base/Hw/Posix/ZEBMutex.h"
+#include "Base/ZEBBasic/Include/ZEBList.h"
 #include "Base/ZEBBasic/Source/ProcessIdent.h"
 #include "Base/ZEBGeneral/Source/ZEBProcess.h"
 #include "Base/ZEBGeneral/Source/ZEBTimerMail.h"
+#include "Base/ZEBGeneral/Source/thread/SingletonMutexLocking.h"
 
 class ZEBText;
 
@@ -21,8 +23,11 @@ public:
 
     void run() override;
 
-    // ms > 0; takes effect from the next wait. Other values are refused with an assert.
-    void setPeriod(std::int32_t ms);
+    // ms > 0; takes effect from the next wait. Other values are refused with an assert and
+    // leave the period as it was.
+    void setTimeout(std::int32_t ms);
+    // The same as setTimeout.
+    void setPeriod(std::int32_t ms) { setTimeout(ms); }
     void start();
     void stop();
 
@@ -33,6 +38,17 @@ public:
     std::int32_t timerId() const { return m_timerId; }
     bool isContinuous() const { return m_continuous != 0; }
     const ProcessIdent& owner() const { return m_owner; }
+
+    // Every timer constructed so far, in construction order; timers are never removed.
+    // Iterate holding a zeb::thread::SingletonMutexLocking::Guard.
+    static const ZEBList<ZEBTimer*>& timerList();
+
+    // The counters and the running flag of every timer are touched only through these,
+    // each under the singleton lock.
+    static void lockedIncrement(std::uint32_t& counter);
+    static std::uint32_t lockedRead(const std::uint32_t& counter);
+    static void lockedWrite(std::uint8_t& flag, const std::uint8_t& value);
+    static std::uint8_t lockedRead(const std::uint8_t& flag);
 
 private:
     void setActive(bool on);

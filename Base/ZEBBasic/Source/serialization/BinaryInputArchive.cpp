@@ -263,6 +263,7 @@ void BinaryInputArchiveImpl::load_override(boost::archive::class_name_type& name
 
 void BinaryInputArchiveImpl::load_override(boost::archive::object_id_type& id) {
     const std::uint32_t raw = readU32();
+    bool created = false;
     if (raw < m_objects.size()) {
         // A reference must name an object of the class being read, or the library would
         // hand out an object of one type as another.
@@ -271,10 +272,14 @@ void BinaryInputArchiveImpl::load_override(boost::archive::object_id_type& id) {
         }
     } else if (raw == m_objects.size() && m_pendingClass != nullptr) {
         m_objects.push_back(m_pendingClass);
+        created = true;
     } else {
         malformed(__FILE__, __LINE__, "object id " + std::to_string(raw) + " out of sequence");
     }
     m_pendingClass = nullptr;
+    if (!m_pointerFrames.empty()) {
+        m_pointerFrames.back().created = created;
+    }
     id = boost::archive::object_id_type(raw);
 }
 
@@ -379,6 +384,10 @@ unsigned int BinaryInputArchive::get_flags() const {
 }
 
 void BinaryInputArchive::delete_created_pointers() {
+    if (m_uncastObjectDiscarded) {
+        // One of the listed objects is gone already; the others stay with their pointers.
+        return;
+    }
     detail::BinaryInputArchiveImpl::delete_created_pointers();
 }
 
@@ -411,7 +420,14 @@ BinaryInputArchive::load_pointer(void*& object,
         ~PopFrame() { frames.pop_back(); }
     } pop{m_pointerFrames};
     try {
-        return detail::BinaryInputArchiveImpl::load_pointer(object, expected, finder);
+        const boost::archive::detail::basic_pointer_iserializer* loaded =
+            detail::BinaryInputArchiveImpl::load_pointer(object, expected, finder);
+        // Another class than the pointer's: the library casts it after this returns, and a
+        // failing cast must be able to delete what was created here.
+        const bool uncast = loaded != expected && object != nullptr && m_pointerFrames.back().created;
+        m_uncastObject = uncast ? object : nullptr;
+        m_uncastSerializer = uncast ? loaded : nullptr;
+        return loaded;
     } catch (const boost::archive::archive_exception& e) {
         throw zeb::exception::SerializationException(__FILE__, __LINE__, e.what());
     }

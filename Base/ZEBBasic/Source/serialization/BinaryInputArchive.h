@@ -67,6 +67,8 @@ protected:
     struct PointerFrame {
         const boost::archive::detail::basic_pointer_iserializer* expected;
         PointerFinder finder;
+        // False when the pointer names an object read before (owned by an earlier pointer).
+        bool created = true;
     };
 
     void noteClass(const boost::archive::detail::basic_iserializer& serializer);

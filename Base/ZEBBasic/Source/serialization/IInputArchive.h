@@ -78,7 +78,13 @@ public:
     //
     // A pointer whose load failed is cleared: the library may already have stored an object
     // of another class in it before finding that the classes do not match.
+    //
+    // When the object was created but cannot be handed out as the pointer's class (its key
+    // names a registered class of another kind), it is deleted here: nobody else holds it.
     template <class T> void load_override(T& value) {
+        if constexpr (std::is_pointer_v<T>) {
+            m_uncastObject = nullptr;
+        }
         try {
             boost::archive::load(*this->This(), value);
         } catch (const boost::archive::archive_exception& e) {
@@ -89,8 +95,11 @@ public:
             throw;
         }
     }
-    template <class T> static void clearFailedPointer(T& value) {
+    template <class T> void clearFailedPointer(T& value) {
         if constexpr (std::is_pointer_v<T>) {
+            if (value != nullptr && static_cast<const void*>(value) == m_uncastObject) {
+                discardUncastObject();
+            }
             value = nullptr;
         }
     }
@@ -99,6 +108,17 @@ public:
         load_override(value.value());
         load_end(value.name());
     }
+
+protected:
+    // The object of the last pointer load whose class differs from the pointer's: the
+    // library casts it to the pointer's class only after the load has returned.
+    const void* m_uncastObject = nullptr;
+    const boost::archive::detail::basic_pointer_iserializer* m_uncastSerializer = nullptr;
+    // Set once such an object was deleted: the library still lists it among the objects it
+    // created, so its own clean-up must not run after that.
+    bool m_uncastObjectDiscarded = false;
+    // Deletes that object as its own class and forgets it.
+    void discardUncastObject();
 };
 
 } // namespace zeb::serialization

@@ -64,7 +64,7 @@ void DefaultExceptionHandler::reportThread(const ThreadInfo& threadInfo) {
     ZEB_ASSERT_FORMAT("PID: %s", threadInfo.identText().text());
 }
 
-void DefaultExceptionHandler::handle(const ThreadInfo& threadInfo, const std::exception& exception) {
+void DefaultExceptionHandler::handleException(const ThreadInfo& threadInfo, const std::exception& exception) {
     try {
         deadThread(threadInfo);
     } catch (...) {
@@ -76,7 +76,7 @@ void DefaultExceptionHandler::handle(const ThreadInfo& threadInfo, const std::ex
     }
 }
 
-void DefaultExceptionHandler::handleUnknown(const ThreadInfo& threadInfo) {
+void DefaultExceptionHandler::handleUnknownException(const ThreadInfo& threadInfo) {
     try {
         deadThread(threadInfo);
     } catch (...) {

@@ -23,8 +23,8 @@ inline constexpr int kDeadThreadMailRetryRounds = 10;
 // records naming the error, the thread and its ident.
 class DefaultExceptionHandler : public IExceptionHandler {
 public:
-    void handle(const ThreadInfo& threadInfo, const std::exception& exception) override;
-    void handleUnknown(const ThreadInfo& threadInfo) override;
+    void handleException(const ThreadInfo& threadInfo, const std::exception& exception) override;
+    void handleUnknownException(const ThreadInfo& threadInfo) override;
 
 private:
     void deadThread(const ThreadInfo& threadInfo);

@@ -1,6 +1,6 @@
 #include "Base/ZEBGeneral/Source/Exception/GlobalSafetyActuationConfigurationProvider.h"
 
-#include "Base/ZEBBasic/Source/BaseException.h"
+#include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 
 namespace zeb::exception {
@@ -29,13 +29,13 @@ const SafetyActuationConfiguration& GlobalSafetyActuationConfigurationProvider::
     return *m_configuration;
 }
 
-void GlobalSafetyActuationConfigurationProvider::setConfiguration(
-    const SafetyActuationConfiguration& configuration) {
+void GlobalSafetyActuationConfigurationProvider::create(bool firstFlag, bool secondFlag) {
     SingletonLock lock;
     if (m_configuration != nullptr) {
-        ZEB_THROW(IllegalStateException, "Already created");
+        ZEB_ASSERT_FORMAT("Already created");
     }
-    m_configuration = new SafetyActuationConfiguration(configuration);
+    // The old configuration is not deleted: tasks and readers may still hold it.
+    m_configuration = new SafetyActuationConfiguration(firstFlag, secondFlag);
 }
 
 void GlobalSafetyActuationConfigurationProvider::resetForTest() {

@@ -13,8 +13,15 @@ public:
 
     // The configuration; one with both flags false when none was set.
     const SafetyActuationConfiguration& getConfiguration();
-    // Throws IllegalStateException "Already created" when one exists already.
-    void setConfiguration(const SafetyActuationConfiguration& configuration);
+    // Meant to run once, before the first task or process is built. A later call reports
+    // "Already created" and still replaces the configuration; tasks built before keep the
+    // copy they took. (true, false) is refused by the configuration itself: assertion and
+    // AssertEqualFailure, and the held configuration stays as it was.
+    void create(bool firstFlag, bool secondFlag);
+    // The same as create with the flags of the given configuration.
+    void setConfiguration(const SafetyActuationConfiguration& configuration) {
+        create(configuration.firstFlag(), configuration.secondFlag());
+    }
 
     // The process that switches the machine outputs off when a framework thread dies.
     void setSafetyProcess(const ProcessIdent& ident) { m_safetyProcess = ident; }
@@ -27,7 +34,8 @@ public:
         return true;
     }
 
-    // Test support: forgets the configuration and the safety process.
+    // Test support: forgets the configuration and the safety process. A configuration
+    // handed out before stays valid.
     void resetForTest();
 
 private:

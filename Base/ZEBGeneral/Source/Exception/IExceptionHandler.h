@@ -10,8 +10,8 @@ class ThreadInfo;
 class IExceptionHandler {
 public:
     virtual ~IExceptionHandler() = default;
-    virtual void handle(const ThreadInfo& threadInfo, const std::exception& exception) = 0;
-    virtual void handleUnknown(const ThreadInfo& threadInfo) = 0;
+    virtual void handleException(const ThreadInfo& threadInfo, const std::exception& exception) = 0;
+    virtual void handleUnknownException(const ThreadInfo& threadInfo) = 0;
 };
 
 } // namespace zeb::exception

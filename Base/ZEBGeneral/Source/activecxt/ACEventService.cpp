@@ -74,6 +74,7 @@ void ACEventService::dispatch(const EventPtr& spEvent) {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_queue.push(spEvent);
+        m_queueSize.store(m_queue.size(), std::memory_order_relaxed);
         wake = m_waiting;
     }
     if (wake) {
@@ -175,6 +176,7 @@ void ACEventService::processQueued() {
                 return;
             }
             spEvent = m_queue.take();
+            m_queueSize.store(m_queue.size(), std::memory_order_relaxed);
         }
         handleOne(spEvent);
     }
@@ -187,6 +189,19 @@ void ACEventService::runLoop() {
         EventPtr spEvent;
         {
             std::unique_lock<std::mutex> lock(m_lock);
+            if (m_queue.empty() && !m_stop) {
+                // A short look before sleeping: under load the next event is usually on its
+                // way, and a sleep costs the sender a wake-up and this thread a switch.
+                lock.unlock();
+                for (int i = 0; i < kSpinRounds && m_queueSize.load(std::memory_order_relaxed) == 0; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+                    __builtin_ia32_pause();
+#else
+                    std::this_thread::yield();
+#endif
+                }
+                lock.lock();
+            }
             while (m_queue.empty() && !m_stop) {
                 m_waiting = true;
                 m_wake.wait(lock);
@@ -196,6 +211,7 @@ void ACEventService::runLoop() {
                 break;
             }
             spEvent = m_queue.take();
+            m_queueSize.store(m_queue.size(), std::memory_order_relaxed);
         }
         handleOne(spEvent);
     }
@@ -212,7 +228,8 @@ bool ACEventService::stop(std::uint32_t timeoutMs) {
 }
 
 void ACEventService::save(zeb::serialization::IOutputArchive& archive, unsigned int) const {
-    zeb::events::IEventDispatcherProxyFactory* pFactory = zeb::events::EventDispatcherProxyFactory::loadingFactory();
+    zeb::events::IEventDispatcherProxyFactory* pFactory =
+        zeb::events::EventDispatcherProxyFactory::loadingFactory();
     if (pFactory == nullptr) {
         pFactory = &zeb::events::SystemEventDispatcherProxyFactory::instance();
     }

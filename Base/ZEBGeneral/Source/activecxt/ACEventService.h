@@ -14,7 +14,8 @@
 #include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBGeneral/Source/event/EventProcessor.h"
 #include "Base/ZEBGeneral/Source/event/IEventService.h"
-#include "Base/ZEBGeneral/Source/event/PriorityEventQueue.h"
+#include <deque>
+#include <map>
 
 namespace zeb::events {
 class IEventRegistry;
@@ -29,10 +30,46 @@ public:
     void describe(zeb::exception::MessageBuilder& builder) const override;
 };
 
+// Events by priority (higher first), equal priorities in arrival order: one first-in
+// first-out queue per priority in use, so that a long queue costs no more per event than a
+// short one.
+class PriorityBuckets {
+public:
+    void push(const zeb::events::EventPtr& spEvent) {
+        const std::int32_t priority = spEvent->priority();
+        if (m_pLast == nullptr || m_lastPriority != priority) {
+            m_pLast = &m_buckets[priority];
+            m_lastPriority = priority;
+        }
+        m_pLast->push_back(spEvent);
+        ++m_size;
+    }
+    // The first event, removed; the queue must not be empty.
+    zeb::events::EventPtr take() {
+        auto it = m_buckets.begin();
+        while (it->second.empty()) {
+            ++it;
+        }
+        zeb::events::EventPtr spEvent = std::move(it->second.front());
+        it->second.pop_front();
+        --m_size;
+        return spEvent;
+    }
+    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::map<std::int32_t, std::deque<zeb::events::EventPtr>, std::greater<>> m_buckets;
+    std::deque<zeb::events::EventPtr>* m_pLast = nullptr;
+    std::int32_t m_lastPriority = 0;
+    std::size_t m_size = 0;
+};
+
 class ACEventService : public zeb::events::IEventService {
 public:
     // Without a registry the service uses the system registry proxy.
-    explicit ACEventService(zeb::thread::IThread* pThread = nullptr, zeb::events::IEventRegistry* pRegistry = nullptr);
+    explicit ACEventService(zeb::thread::IThread* pThread = nullptr,
+                            zeb::events::IEventRegistry* pRegistry = nullptr);
     ~ACEventService() override;
     ACEventService(const ACEventService&) = delete;
     ACEventService& operator=(const ACEventService&) = delete;
@@ -54,7 +91,9 @@ public:
     void setEventRegistry(zeb::events::IEventRegistry* pRegistry) { m_pRegistry = pRegistry; }
     zeb::events::IEventRegistry* eventRegistry() const;
 
-    bool isOwnThread() const { return m_ownThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
+    bool isOwnThread() const {
+        return m_ownThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+    }
     int handlerCount() const { return m_processor.getHandlerCount(); }
 
     // The context's loop: serves events until stop. Runs on the context's thread.
@@ -83,7 +122,10 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::condition_variable m_ended;
-    zeb::events::PriorityEventQueue m_queue;
+    PriorityBuckets m_queue;
+    // The queue's length for the look before sleeping (read without the lock).
+    std::atomic<std::size_t> m_queueSize{0};
+    static constexpr int kSpinRounds = 4000;
     bool m_waiting = false;
     bool m_stop = false;
     bool m_loopEnded = false;

@@ -24,7 +24,8 @@ bool isDefaultIdent(const ProcessIdent& process) {
 ActiveContext::ActiveContext(const char* name, const ProcessIdent& process, int priority, int stackSize,
                              int queueLength, void*)
     : m_name(name), m_process(process), m_queueLength(queueLength), m_pEventService(new ACEventService()),
-      m_pLoop(new Loop(*m_pEventService)), m_pThread(new zeb::thread::ZEBWorkerThread(priority, stackSize, name)) {
+      m_pLoop(new Loop(*m_pEventService)),
+      m_pThread(new zeb::thread::ZEBWorkerThread(priority, stackSize, name)) {
     m_pEventService->setThread(m_pThread);
     if (!isDefaultIdent(m_process)) {
         zeb::events::EventDispatcherRegistry::instance().registerDispatcher(m_pEventService, m_process);

@@ -158,12 +158,12 @@ BOOST_CLASS_EXPORT_KEY2(zeb::events::Event, "{BCDE7B44-E50C-4899-8D79-28626ADFCA
         return typeid(*this) == typeid(Class);                                                               \
     }                                                                                                        \
     void accept(::zeb::behavior::IVisitor& visitor) const override {                                         \
-        if (!tryVisit<const Class>(*this, visitor)) {                                                        \
+        if (!this->template tryVisit<const Class>(*this, visitor)) {                                         \
             Parent::accept(visitor);                                                                         \
         }                                                                                                    \
     }                                                                                                        \
     void accept(::zeb::behavior::IVisitor& visitor) override {                                               \
-        if (!tryVisit<Class>(*this, visitor)) {                                                              \
+        if (!this->template tryVisit<Class>(*this, visitor)) {                                               \
             Parent::accept(visitor);                                                                         \
         }                                                                                                    \
     }

@@ -31,7 +31,8 @@ public:
     // always gets the same id.
     virtual std::shared_ptr<IEventDispatcher> createLocalProxy(IEventDispatcher* pDispatcher) = 0;
     // A proxy that sends what it is given to the registry (id 0) of that node.
-    virtual std::shared_ptr<IEventDispatcher> createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) = 0;
+    virtual std::shared_ptr<IEventDispatcher>
+    createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) = 0;
     // NoSuchElementException "The requested interface id was not created by this factory".
     virtual IEventDispatcher* getDispatcher(std::int32_t id) = 0;
     virtual void registerDefault(IEventDispatcher* pDispatcher) = 0;
@@ -47,7 +48,8 @@ public:
     using NodeGuid = std::array<std::uint8_t, 16>;
 
     LocalEventDispatcherProxy() = default;
-    LocalEventDispatcherProxy(const NodeGuid& nodeId, std::int32_t dispatcherId, IEventDispatcher* pDistributed)
+    LocalEventDispatcherProxy(const NodeGuid& nodeId, std::int32_t dispatcherId,
+                              IEventDispatcher* pDistributed)
         : m_nodeId(nodeId), m_dispatcherId(dispatcherId), m_pDistributedDispatcher(pDistributed) {}
 
     // IllegalStateException "No valid remote address" on the node that made it.
@@ -77,7 +79,8 @@ private:
 // Stands for the event registry of another node.
 class RemoteEventDispatcherProxy : public IEventDispatcher {
 public:
-    RemoteEventDispatcherProxy(const zeb::kvtnet::service::AddressPtr& spNode, IEventDispatcher* pDistributed);
+    RemoteEventDispatcherProxy(const zeb::kvtnet::service::AddressPtr& spNode,
+                               IEventDispatcher* pDistributed);
     void dispatch(const EventPtr& spEvent) override;
     const zeb::kvtnet::service::AddressPtr& remoteAddress() const { return m_spRemoteAddress; }
 
@@ -99,7 +102,8 @@ public:
     EventDispatcherProxyFactory(std::int32_t ownModule, IEventDispatcher* pDistributedDispatcher);
 
     std::shared_ptr<IEventDispatcher> createLocalProxy(IEventDispatcher* pDispatcher) override;
-    std::shared_ptr<IEventDispatcher> createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) override;
+    std::shared_ptr<IEventDispatcher>
+    createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) override;
     IEventDispatcher* getDispatcher(std::int32_t id) override;
     void registerDefault(IEventDispatcher* pDispatcher) override;
 
@@ -135,7 +139,8 @@ class SystemEventDispatcherProxyFactory {
 public:
     // Once: a second call throws IllegalStateException "Already initialized"; both arguments
     // are asserted not null.
-    static void initialize(IEventDispatcher* pDistributedDispatcher, zeb::kvtnet::node::IKvtNodeManager* pKvtNodeManager);
+    static void initialize(IEventDispatcher* pDistributedDispatcher,
+                           zeb::kvtnet::node::IKvtNodeManager* pKvtNodeManager);
     // IllegalStateException "Not initialized" before initialize.
     static EventDispatcherProxyFactory& instance();
     static bool isInitialized();
@@ -145,4 +150,5 @@ public:
 
 } // namespace zeb::events
 
-BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::LocalEventDispatcherProxy, "{70e6d8a6-f8da-4851-a96a-7784a29efcb1}")
+BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::LocalEventDispatcherProxy,
+                        "{70e6d8a6-f8da-4851-a96a-7784a29efcb1}")

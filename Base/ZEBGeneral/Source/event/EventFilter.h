@@ -30,7 +30,9 @@ public:
 
 template <class... Es> class EventFilterImpl {
 public:
-    EventFilterImpl() { (m_table.template addHandler<Es>(&std::get<EventFilterHandler<Es>>(m_handlers)), ...); }
+    EventFilterImpl() {
+        (m_table.template addHandler<Es>(&std::get<EventFilterHandler<Es>>(m_handlers)), ...);
+    }
     EventFilterImpl(const EventFilterImpl&) = delete;
     EventFilterImpl& operator=(const EventFilterImpl&) = delete;
     bool canHandle(const Event& event) { return m_table.canHandle(event); }

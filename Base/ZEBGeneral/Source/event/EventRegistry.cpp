@@ -22,14 +22,16 @@ void DistributedEventDispatcher::dispatch(const EventPtr& spEvent) {
     }
 }
 
-EventRegistryImpl::EventRegistryImpl(IEventService* pEventService, const std::shared_ptr<IEventRepublisher>& spRepublisher,
+EventRegistryImpl::EventRegistryImpl(IEventService* pEventService,
+                                     const std::shared_ptr<IEventRepublisher>& spRepublisher,
                                      IEventDispatcherProxyFactory* pProxyFactory,
                                      const std::shared_ptr<IRemoteEventDispatcherProvider>& spRemoteProvider,
                                      EventDispatcherRegistry* pDispatcherRegistry, ProcessMap* pProcessMap,
                                      const HwModuleList& mainModules, std::int32_t ownNode)
     : m_pEventService(pEventService), m_spRemoteProvider(spRemoteProvider),
-      m_spDistributed(std::make_shared<DistributedEventDispatcher>(this, mainModules)), m_pProcessMap(pProcessMap),
-      m_ownNode(ownNode), m_pDispatcherRegistry(pDispatcherRegistry), m_spRepublisher(spRepublisher) {
+      m_spDistributed(std::make_shared<DistributedEventDispatcher>(this, mainModules)),
+      m_pProcessMap(pProcessMap), m_ownNode(ownNode), m_pDispatcherRegistry(pDispatcherRegistry),
+      m_spRepublisher(spRepublisher) {
     m_pEventService->addHandler(this);
     subscribe(&m_remoteSubscriptionSubscription, m_pEventService);
     if (pProxyFactory != nullptr) {
@@ -48,7 +50,8 @@ void EventRegistryImpl::subscribe(const IEventSubscription* pSubscription, IEven
     m_pEventService->dispatch(EventPtr(new SubscriptionEvent(pSubscription, pDispatcher)));
 }
 
-void EventRegistryImpl::subscribeAllModules(const IRemoteEventSubscription* pSubscription, IEventDispatcher* pDispatcher) {
+void EventRegistryImpl::subscribeAllModules(const IRemoteEventSubscription* pSubscription,
+                                            IEventDispatcher* pDispatcher) {
     m_spDistributed->dispatch(EventPtr(new RemoteSubscriptionEvent(pSubscription, pDispatcher)));
 }
 
@@ -112,7 +115,8 @@ void EventRegistryImpl::handle(const PublishEvent& event) {
 void EventRegistryImpl::handle(const SubscriptionEvent& event) {
     const IEventSubscription* pSubscription = event.subscription();
     if (pSubscription == nullptr || event.dispatcher() == nullptr) {
-        writeDeveloperLog(ZEBString("EventRegistry: subscription without subscription or dispatcher dropped"), 0);
+        writeDeveloperLog(ZEBString("EventRegistry: subscription without subscription or dispatcher dropped"),
+                          0);
         return;
     }
     const bool known = std::any_of(m_table.begin(), m_table.end(),
@@ -135,7 +139,8 @@ void EventRegistryImpl::handle(const RemoteSubscriptionEvent& event) {
     // A subscription from another node may come without a usable subscription or dispatcher
     // (an unknown class, a damaged packet): it is dropped, the registry goes on.
     if (event.subscription() == nullptr || event.dispatcher() == nullptr) {
-        writeDeveloperLog(ZEBString("EventRegistry: remote subscription without subscription or dispatcher dropped"), 0);
+        writeDeveloperLog(
+            ZEBString("EventRegistry: remote subscription without subscription or dispatcher dropped"), 0);
         return;
     }
     if (event.ownsLoadedObjects()) {
@@ -148,7 +153,8 @@ void EventRegistryImpl::handle(const RemoteSubscriptionEvent& event) {
 
 } // namespace detail
 
-EventRegistry::EventRegistry(IEventService* pEventService, const std::shared_ptr<IEventRepublisher>& spRepublisher,
+EventRegistry::EventRegistry(IEventService* pEventService,
+                             const std::shared_ptr<IEventRepublisher>& spRepublisher,
                              IEventDispatcherProxyFactory* pProxyFactory,
                              const std::shared_ptr<IRemoteEventDispatcherProvider>& spRemoteProvider,
                              EventDispatcherRegistry* pDispatcherRegistry, ProcessMap* pProcessMap,
@@ -166,7 +172,8 @@ EventRegistry::~EventRegistry() {
 void EventRegistry::subscribe(const IEventSubscription* pSubscription, IEventDispatcher* pDispatcher) {
     m_pImpl->subscribe(pSubscription, pDispatcher);
 }
-void EventRegistry::subscribeAllModules(const IRemoteEventSubscription* pSubscription, IEventDispatcher* pDispatcher) {
+void EventRegistry::subscribeAllModules(const IRemoteEventSubscription* pSubscription,
+                                        IEventDispatcher* pDispatcher) {
     m_pImpl->subscribeAllModules(pSubscription, pDispatcher);
 }
 void EventRegistry::unsubscribe(const IEventSubscription* pSubscription) {

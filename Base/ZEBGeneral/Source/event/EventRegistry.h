@@ -48,7 +48,8 @@ private:
 class EventRegistryImpl
     : public IEventRegistry,
       public IEventDispatcher,
-      public EventHandler<zeb::util::TypeList<PublishEvent, SubscriptionEvent, CancelSubscriptionEvent, RemoteSubscriptionEvent>> {
+      public EventHandler<zeb::util::TypeList<PublishEvent, SubscriptionEvent, CancelSubscriptionEvent,
+                                              RemoteSubscriptionEvent>> {
 public:
     EventRegistryImpl(IEventService* pEventService, const std::shared_ptr<IEventRepublisher>& spRepublisher,
                       IEventDispatcherProxyFactory* pProxyFactory,
@@ -58,7 +59,8 @@ public:
     ~EventRegistryImpl() override;
 
     void subscribe(const IEventSubscription* pSubscription, IEventDispatcher* pDispatcher) override;
-    void subscribeAllModules(const IRemoteEventSubscription* pSubscription, IEventDispatcher* pDispatcher) override;
+    void subscribeAllModules(const IRemoteEventSubscription* pSubscription,
+                             IEventDispatcher* pDispatcher) override;
     // Returns once the registry thread has removed the subscription.
     void unsubscribe(const IEventSubscription* pSubscription) override;
     IEventDispatcher* getProcessDispatcher(const ProcessIdent& process) override;
@@ -110,7 +112,8 @@ public:
     ~EventRegistry() override;
 
     void subscribe(const IEventSubscription* pSubscription, IEventDispatcher* pDispatcher) override;
-    void subscribeAllModules(const IRemoteEventSubscription* pSubscription, IEventDispatcher* pDispatcher) override;
+    void subscribeAllModules(const IRemoteEventSubscription* pSubscription,
+                             IEventDispatcher* pDispatcher) override;
     void unsubscribe(const IEventSubscription* pSubscription) override;
     IEventDispatcher* getProcessDispatcher(const ProcessIdent& process) override;
     IEventDispatcher* getAddressDispatcher(const AddressPtr& spAddress) override;

@@ -61,7 +61,8 @@ void RepublishThread::handle(const RepublishEvent& event) {
             event.dispatcher()->dispatch(entry.event);
         }
     }
-    event.replyDispatcher()->dispatch(EventPtr(new RepublishDoneEvent(event.subscription(), event.dispatcher())));
+    event.replyDispatcher()->dispatch(
+        EventPtr(new RepublishDoneEvent(event.subscription(), event.dispatcher())));
 }
 
 } // namespace detail
@@ -76,6 +77,7 @@ EventRepublisher::~EventRepublisher() = default;
 
 void EventRepublisher::addRepublishFilter(IRepublishFilter* pFilter) {
     m_pRepublishThread->addRepublishFilter(pFilter);
+    ++m_filtersAdded;
 }
 
 void EventRepublisher::republish(const IEventSubscription* pSubscription, IEventDispatcher* pDispatcher) {
@@ -91,7 +93,11 @@ bool EventRepublisher::isPending(const IEventSubscription* pSubscription) const 
 }
 
 void EventRepublisher::publish(const EventPtr& spEvent) {
-    m_pRepublishThread->pushEvent(spEvent);
+    // Without filters nothing is kept and the stamps are never looked at, so the republish
+    // context need not hear of the publication.
+    if (m_filtersAdded != 0) {
+        m_pRepublishThread->pushEvent(spEvent);
+    }
     for (auto& [spDecorated, entry] : m_queueOfSubscription) {
         if (spDecorated->matches(*spEvent)) {
             entry.queue->push(spEvent);

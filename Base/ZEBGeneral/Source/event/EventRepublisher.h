@@ -5,6 +5,7 @@
 // While a replay runs the subscription is pending: the registry leaves it alone and the
 // republisher queues the matching new publications, which it delivers after the replay.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -49,8 +50,10 @@ private:
 
 class RepublishEvent : public Event {
 public:
-    RepublishEvent(const SubscriptionPtr& spSubscription, IEventDispatcher* pDispatcher, IEventDispatcher* pReply)
-        : Event(2, 0), m_spSubscription(spSubscription), m_pDispatcher(pDispatcher), m_pReplyDispatcher(pReply) {}
+    RepublishEvent(const SubscriptionPtr& spSubscription, IEventDispatcher* pDispatcher,
+                   IEventDispatcher* pReply)
+        : Event(2, 0), m_spSubscription(spSubscription), m_pDispatcher(pDispatcher),
+          m_pReplyDispatcher(pReply) {}
     RepublishEvent(const RepublishEvent&) = default;
     ZEB_EVENT_CHAIN(RepublishEvent, Event)
     const SubscriptionPtr& subscription() const { return m_spSubscription; }
@@ -98,8 +101,9 @@ public:
 };
 
 // Keeps the filters and runs the replays, all on the republish context's thread.
-class RepublishThread : public IRepublishThread,
-                        public EventHandler<zeb::util::TypeList<AddRepublishFilterEvent, RepublishEvent, PushEventEvent>> {
+class RepublishThread
+    : public IRepublishThread,
+      public EventHandler<zeb::util::TypeList<AddRepublishFilterEvent, RepublishEvent, PushEventEvent>> {
 public:
     explicit RepublishThread(IEventService* pEventService);
     ~RepublishThread() override;
@@ -123,7 +127,8 @@ private:
 // Serialises matches: the registry's and the republish context's threads both ask.
 class LockedSubscriptionDecorator : public IEventSubscription {
 public:
-    explicit LockedSubscriptionDecorator(const IEventSubscription* pSubscription) : m_pSubscription(pSubscription) {}
+    explicit LockedSubscriptionDecorator(const IEventSubscription* pSubscription)
+        : m_pSubscription(pSubscription) {}
     bool matches(const Event& event) const override;
 
 private:
@@ -156,17 +161,21 @@ private:
     struct ResetPriorityQueuePolicy {
         static void reset(PriorityEventQueue* q) { q->clear(); }
     };
-    using QueuePool = zeb::memory::ObjectPool<PriorityEventQueue, StandardHeap, ResetPriorityQueuePolicy, zeb::thread::NoLock>;
+    using QueuePool = zeb::memory::ObjectPool<PriorityEventQueue, StandardHeap, ResetPriorityQueuePolicy,
+                                              zeb::thread::NoLock>;
     struct PendingEntry {
         const IEventSubscription* subscription;
         PriorityEventQueue* queue;
     };
 
     IEventService* m_pEventService;
-    std::map<detail::SubscriptionPtr, PendingEntry, std::owner_less<detail::SubscriptionPtr>> m_queueOfSubscription;
+    std::map<detail::SubscriptionPtr, PendingEntry, std::owner_less<detail::SubscriptionPtr>>
+        m_queueOfSubscription;
     std::map<const IEventSubscription*, detail::SubscriptionPtr> m_decoratedOfSubscription;
     QueuePool m_queuePool;
     std::unique_ptr<detail::RepublishThread> m_pRepublishThread;
+    // Written by any thread that adds a filter, read on the registry context.
+    std::atomic<std::uint32_t> m_filtersAdded{0};
 };
 
 } // namespace zeb::events

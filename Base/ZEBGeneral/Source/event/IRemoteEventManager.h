@@ -12,7 +12,8 @@ public:
     // A null listener is asserted; a listener already listed is not added twice.
     virtual void addListener(IEventDispatcher* pListener) = 0;
     virtual void removeListener(IEventDispatcher* pListener) = 0;
-    virtual void send(const DistributedDispatchEvent& envelope, const zeb::kvtnet::service::AddressPtr& spNode) = 0;
+    virtual void send(const DistributedDispatchEvent& envelope,
+                      const zeb::kvtnet::service::AddressPtr& spNode) = 0;
     virtual ~IRemoteEventManager() = default;
 };
 

@@ -55,7 +55,9 @@ public:
         const int d = Req::inheritanceDistance(t);
         return d >= 0 ? d + 1 : -1;
     }
-    EventPtr clone(zeb::memory::IMemoryPool* pool = nullptr) const override { return EventPtr(new (pool) RequestEventD(*this)); }
+    EventPtr clone(zeb::memory::IMemoryPool* pool = nullptr) const override {
+        return EventPtr(new (pool) RequestEventD(*this));
+    }
     bool implementsClone() const override { return typeid(*this) == typeid(RequestEventD); }
     void accept(zeb::behavior::IVisitor& visitor) const override {
         if (!Event::template tryVisit<const RequestEventD>(*this, visitor)) {
@@ -107,7 +109,9 @@ public:
         const int d = Rsp::inheritanceDistance(t);
         return d >= 0 ? d + 1 : -1;
     }
-    EventPtr clone(zeb::memory::IMemoryPool* pool = nullptr) const override { return EventPtr(new (pool) ReplyEventD(*this)); }
+    EventPtr clone(zeb::memory::IMemoryPool* pool = nullptr) const override {
+        return EventPtr(new (pool) ReplyEventD(*this));
+    }
     bool implementsClone() const override { return typeid(*this) == typeid(ReplyEventD); }
     void accept(zeb::behavior::IVisitor& visitor) const override {
         if (!Event::template tryVisit<const ReplyEventD>(*this, visitor)) {
@@ -206,10 +210,10 @@ public:
             target.dispatch(spWrapper);
             osEvent->waitTimeout(static_cast<std::uint32_t>(TimeoutMs));
         } catch (...) {
-            m_pEventService->unsubscribe(&m_replySubscription);
+            cancelReplySubscription();
             throw;
         }
-        m_pEventService->unsubscribe(&m_replySubscription);
+        cancelReplySubscription();
 
         std::lock_guard<zeb::thread::CriticalSection> lock(m_lock);
         m_pending.erase(id);
@@ -267,6 +271,15 @@ public:
     }
 
 private:
+    // Made on the service's own thread inside a handler, the cancellation is refused; the
+    // call then simply times out (replies are told apart by their ids anyway).
+    void cancelReplySubscription() {
+        try {
+            m_pEventService->unsubscribe(&m_replySubscription);
+        } catch (const zeb::exception::BaseException&) {
+        }
+    }
+
     struct PendingCall {
         zeb::thread::IOsEvent* pEvent = nullptr;
         boost::intrusive_ptr<Rsp> spReply;

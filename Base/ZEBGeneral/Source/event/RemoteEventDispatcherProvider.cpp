@@ -11,8 +11,8 @@ namespace detail {
 
 RemoteEventDispatcherProviderImpl::RemoteEventDispatcherProviderImpl(
     IEventRegistry* pEventRegistry, IEventDispatcherProxyFactory* pProxyFactory, IEventService* pEventService,
-    const std::shared_ptr<DispatcherLookupCall>& spSyncCall, const std::shared_ptr<IRemoteEventManager>& spRemoteEventManager,
-    EventDispatcherRegistry* pEDRegistry)
+    const std::shared_ptr<DispatcherLookupCall>& spSyncCall,
+    const std::shared_ptr<IRemoteEventManager>& spRemoteEventManager, EventDispatcherRegistry* pEDRegistry)
     : m_pEventRegistry(pEventRegistry), m_pEventService(pEventService), m_pProxyFactory(pProxyFactory),
       m_spSyncCall(spSyncCall), m_pEDRegistry(pEDRegistry), m_spRemoteEventManager(spRemoteEventManager) {
     zeb::assert::assertNotNull(pEventRegistry, "pEventRegistry", __FILE__, __LINE__);
@@ -35,7 +35,8 @@ RemoteEventDispatcherProviderImpl::~RemoteEventDispatcherProviderImpl() {
     }
 }
 
-IEventDispatcher* RemoteEventDispatcherProviderImpl::getNodeDispatcher(const zeb::kvtnet::service::AddressPtr& spNode) {
+IEventDispatcher*
+RemoteEventDispatcherProviderImpl::getNodeDispatcher(const zeb::kvtnet::service::AddressPtr& spNode) {
     std::lock_guard<std::mutex> lock(m_nodeLock);
     auto it = m_nodeDispatchers.find(spNode);
     if (it == m_nodeDispatchers.end()) {
@@ -44,8 +45,9 @@ IEventDispatcher* RemoteEventDispatcherProviderImpl::getNodeDispatcher(const zeb
     return it->second.get();
 }
 
-IEventDispatcher* RemoteEventDispatcherProviderImpl::getProcessDispatcher(const zeb::kvtnet::service::AddressPtr& spNode,
-                                                                          const ProcessIdent& process) {
+IEventDispatcher*
+RemoteEventDispatcherProviderImpl::getProcessDispatcher(const zeb::kvtnet::service::AddressPtr& spNode,
+                                                        const ProcessIdent& process) {
     {
         std::lock_guard<std::mutex> lock(m_processLock);
         auto it = m_processDispatchers.find(process);
@@ -71,7 +73,8 @@ IEventDispatcher* RemoteEventDispatcherProviderImpl::getProcessDispatcher(const 
 
 void RemoteEventDispatcherProviderImpl::handle(const DistributedDispatchEvent& event) {
     if (!event.node()) {
-        writeDeveloperLog(ZEBString("RemoteEventDispatcherProvider: envelope without target node dropped"), 0);
+        writeDeveloperLog(ZEBString("RemoteEventDispatcherProvider: envelope without target node dropped"),
+                          0);
         return;
     }
     m_spRemoteEventManager->send(event, event.node());
@@ -87,7 +90,8 @@ void RemoteEventDispatcherProviderImpl::handle(const EventDispatcherRequestEvent
         pDispatcher = m_pEDRegistry->getDispatcher(event.processIdent());
     } catch (const zeb::exception::BaseException&) {
         // Unknown here: no reply, the asking node times out. The registry context goes on.
-        writeDeveloperLog(ZEBString("RemoteEventDispatcherProvider: dispatcher request for an unknown process"), 0);
+        writeDeveloperLog(
+            ZEBString("RemoteEventDispatcherProvider: dispatcher request for an unknown process"), 0);
         return;
     }
     EventPtr spReply(new EventDispatcherReplyEvent(m_pProxyFactory->createLocalProxy(pDispatcher)));
@@ -97,7 +101,8 @@ void RemoteEventDispatcherProviderImpl::handle(const EventDispatcherRequestEvent
 void RemoteEventDispatcherProviderImpl::handle(const EvDistributedEventReceived& event) {
     const auto* pEnvelope = dynamic_cast<const DistributedDispatchEvent*>(event.event().get());
     if (pEnvelope == nullptr || !pEnvelope->event()) {
-        writeDeveloperLog(ZEBString("RemoteEventDispatcherProvider: received envelope without event dropped"), 0);
+        writeDeveloperLog(ZEBString("RemoteEventDispatcherProvider: received envelope without event dropped"),
+                          0);
         return;
     }
     IEventDispatcher* pTarget = nullptr;
@@ -117,14 +122,12 @@ void RemoteEventDispatcherProviderImpl::handle(const EvDistributedEventReceived&
 
 } // namespace detail
 
-RemoteEventDispatcherProvider::RemoteEventDispatcherProvider(IEventRegistry* pEventRegistry,
-                                                             IEventDispatcherProxyFactory* pProxyFactory,
-                                                             IEventService* pEventService,
-                                                             const std::shared_ptr<DispatcherLookupCall>& spSyncCall,
-                                                             const std::shared_ptr<IRemoteEventManager>& spRemoteEventManager,
-                                                             EventDispatcherRegistry* pEDRegistry)
-    : m_pImpl(new detail::RemoteEventDispatcherProviderImpl(pEventRegistry, pProxyFactory, pEventService, spSyncCall,
-                                                            spRemoteEventManager, pEDRegistry)) {}
+RemoteEventDispatcherProvider::RemoteEventDispatcherProvider(
+    IEventRegistry* pEventRegistry, IEventDispatcherProxyFactory* pProxyFactory, IEventService* pEventService,
+    const std::shared_ptr<DispatcherLookupCall>& spSyncCall,
+    const std::shared_ptr<IRemoteEventManager>& spRemoteEventManager, EventDispatcherRegistry* pEDRegistry)
+    : m_pImpl(new detail::RemoteEventDispatcherProviderImpl(pEventRegistry, pProxyFactory, pEventService,
+                                                            spSyncCall, spRemoteEventManager, pEDRegistry)) {}
 
 RemoteEventDispatcherProvider::~RemoteEventDispatcherProvider() {
     try {
@@ -133,7 +136,8 @@ RemoteEventDispatcherProvider::~RemoteEventDispatcherProvider() {
     }
 }
 
-IEventDispatcher* RemoteEventDispatcherProvider::getProcessDispatcher(const AddressPtr& spAddress, const ProcessIdent& process) {
+IEventDispatcher* RemoteEventDispatcherProvider::getProcessDispatcher(const AddressPtr& spAddress,
+                                                                      const ProcessIdent& process) {
     return m_pImpl->getProcessDispatcher(spAddress, process);
 }
 

@@ -25,28 +25,34 @@ namespace zeb::events {
 class EventDispatcherRegistry;
 class IEventDispatcherProxyFactory;
 
-using DispatcherLookupCall = ISynchronousCall<detail::EventDispatcherRequestEvent, detail::EventDispatcherReplyEvent>;
+using DispatcherLookupCall =
+    ISynchronousCall<detail::EventDispatcherRequestEvent, detail::EventDispatcherReplyEvent>;
 
 namespace detail {
 
 // Orders addresses through the global address comparator.
 struct AddressLess {
-    bool operator()(const zeb::kvtnet::service::AddressPtr& a, const zeb::kvtnet::service::AddressPtr& b) const {
+    bool operator()(const zeb::kvtnet::service::AddressPtr& a,
+                    const zeb::kvtnet::service::AddressPtr& b) const {
         return *a < *b;
     }
 };
 
 class RemoteEventDispatcherProviderImpl
-    : public EventHandler<zeb::util::TypeList<DistributedDispatchEvent, EventDispatcherRequestEvent, EvDistributedEventReceived>> {
+    : public EventHandler<zeb::util::TypeList<DistributedDispatchEvent, EventDispatcherRequestEvent,
+                                              EvDistributedEventReceived>> {
 public:
-    RemoteEventDispatcherProviderImpl(IEventRegistry* pEventRegistry, IEventDispatcherProxyFactory* pProxyFactory,
-                                      IEventService* pEventService, const std::shared_ptr<DispatcherLookupCall>& spSyncCall,
+    RemoteEventDispatcherProviderImpl(IEventRegistry* pEventRegistry,
+                                      IEventDispatcherProxyFactory* pProxyFactory,
+                                      IEventService* pEventService,
+                                      const std::shared_ptr<DispatcherLookupCall>& spSyncCall,
                                       const std::shared_ptr<IRemoteEventManager>& spRemoteEventManager,
                                       EventDispatcherRegistry* pEDRegistry);
     ~RemoteEventDispatcherProviderImpl() override;
 
     // Null when the node does not answer within the call's time-out.
-    IEventDispatcher* getProcessDispatcher(const zeb::kvtnet::service::AddressPtr& spNode, const ProcessIdent& process);
+    IEventDispatcher* getProcessDispatcher(const zeb::kvtnet::service::AddressPtr& spNode,
+                                           const ProcessIdent& process);
     IEventDispatcher* getNodeDispatcher(const zeb::kvtnet::service::AddressPtr& spNode);
 
     void handle(const DistributedDispatchEvent& event) override;
@@ -59,7 +65,8 @@ private:
     IEventDispatcherProxyFactory* m_pProxyFactory;
     std::shared_ptr<DispatcherLookupCall> m_spSyncCall;
     EventDispatcherRegistry* m_pEDRegistry;
-    std::map<zeb::kvtnet::service::AddressPtr, std::shared_ptr<IEventDispatcher>, AddressLess> m_nodeDispatchers;
+    std::map<zeb::kvtnet::service::AddressPtr, std::shared_ptr<IEventDispatcher>, AddressLess>
+        m_nodeDispatchers;
     std::mutex m_nodeLock;
     std::map<ProcessIdent, std::shared_ptr<IEventDispatcher>> m_processDispatchers;
     std::mutex m_processLock;
@@ -72,7 +79,8 @@ private:
 class RemoteEventDispatcherProvider : public IRemoteEventDispatcherProvider {
 public:
     RemoteEventDispatcherProvider(IEventRegistry* pEventRegistry, IEventDispatcherProxyFactory* pProxyFactory,
-                                  IEventService* pEventService, const std::shared_ptr<DispatcherLookupCall>& spSyncCall,
+                                  IEventService* pEventService,
+                                  const std::shared_ptr<DispatcherLookupCall>& spSyncCall,
                                   const std::shared_ptr<IRemoteEventManager>& spRemoteEventManager,
                                   EventDispatcherRegistry* pEDRegistry);
     ~RemoteEventDispatcherProvider() override;

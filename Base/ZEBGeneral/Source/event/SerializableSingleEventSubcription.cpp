@@ -17,20 +17,23 @@ void UnregisteredTypeException::describe(MessageBuilder& builder) const {
 
 namespace zeb::events::detail {
 
-void SerializableSingleEventSubcription::save(zeb::serialization::IOutputArchive& archive, unsigned int) const {
+void SerializableSingleEventSubcription::save(zeb::serialization::IOutputArchive& archive,
+                                              unsigned int) const {
     archive << m_key;
 }
 
 void SerializableSingleEventSubcription::load(zeb::serialization::IInputArchive& archive, unsigned int) {
     archive >> m_key;
     try {
-        m_spInner = std::make_shared<SingleEventSubscriptionImpl>(zeb::serialization::typeInfoFromKey(m_key.c_str()));
+        m_spInner =
+            std::make_shared<SingleEventSubscriptionImpl>(zeb::serialization::typeInfoFromKey(m_key.c_str()));
     } catch (const zeb::exception::NoSuchElementException& e) {
         throw zeb::exception::UnregisteredTypeException(__FILE__, __LINE__, e.what());
     }
 }
 
-void SerializableMultiEventSubscription::save(zeb::serialization::IOutputArchive& archive, unsigned int) const {
+void SerializableMultiEventSubscription::save(zeb::serialization::IOutputArchive& archive,
+                                              unsigned int) const {
     archive << m_keys;
 }
 

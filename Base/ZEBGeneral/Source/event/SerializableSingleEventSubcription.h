@@ -46,7 +46,8 @@ class SerializableSingleEventSubcription : public IRemoteEventSubscription {
 public:
     SerializableSingleEventSubcription() = default;
     // Takes the inner subscription.
-    SerializableSingleEventSubcription(IEventSubscription* pInner, const std::string& key) : m_key(key), m_spInner(pInner) {}
+    SerializableSingleEventSubcription(IEventSubscription* pInner, const std::string& key)
+        : m_key(key), m_spInner(pInner) {}
     template <class E> static SerializableSingleEventSubcription* of() {
         return new SerializableSingleEventSubcription(new SingleEventSubscription<E>(), exportKeyOf<E>());
     }
@@ -93,5 +94,7 @@ inline const int kSerializableSubscriptionsExportAnchor = serializableSubscripti
 
 } // namespace zeb::events::detail
 
-BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::SerializableSingleEventSubcription, "{7BF0047A-3C0F-40ea-8554-50A2F463C164}")
-BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::SerializableMultiEventSubscription, "{ea544c6a-4544-4a68-89fe-30fe4b3af713}")
+BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::SerializableSingleEventSubcription,
+                        "{7BF0047A-3C0F-40ea-8554-50A2F463C164}")
+BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::SerializableMultiEventSubscription,
+                        "{ea544c6a-4544-4a68-89fe-30fe4b3af713}")

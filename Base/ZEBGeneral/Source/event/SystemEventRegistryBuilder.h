@@ -27,10 +27,16 @@ public:
 
     void setMainHwModules(const HwModuleList& modules) { m_properties.set("MainHwModules", modules); }
     void setRegistryProcessId(const ProcessIdent& process) { m_properties.set("RegistryProcessId", process); }
-    void setRepublishingProcessId(const ProcessIdent& process) { m_properties.set("RepublishingProcessId", process); }
+    void setRepublishingProcessId(const ProcessIdent& process) {
+        m_properties.set("RepublishingProcessId", process);
+    }
     // Until the network layer builds the real one, a node without it sends nothing to others.
-    void setRemoteEventManagerFactory(const RemoteEventManagerFactory& factory) { m_remoteEventManagerFactory = factory; }
-    void setKvtNodeManager(zeb::kvtnet::node::IKvtNodeManager* pNodeManager) { m_pNodeManager = pNodeManager; }
+    void setRemoteEventManagerFactory(const RemoteEventManagerFactory& factory) {
+        m_remoteEventManagerFactory = factory;
+    }
+    void setKvtNodeManager(zeb::kvtnet::node::IKvtNodeManager* pNodeManager) {
+        m_pNodeManager = pNodeManager;
+    }
 
     // A missing setting: NoSuchPropertyException; one of another type: BadPropertyTypeException.
     IEventRegistry* create() override;
@@ -51,18 +57,26 @@ public:
                             const std::shared_ptr<zeb::activecxt::ActiveContext>& spRepublishContext,
                             const std::shared_ptr<IEventRegistry>& spRegistry,
                             const std::shared_ptr<IRemoteEventDispatcherProvider>& spProvider)
-        : m_spRegistryContext(spRegistryContext), m_spRepublishContext(spRepublishContext), m_spRegistry(spRegistry),
-          m_spProvider(spProvider) {}
+        : m_spRegistryContext(spRegistryContext), m_spRepublishContext(spRepublishContext),
+          m_spRegistry(spRegistry), m_spProvider(spProvider) {}
     ~SystemEventRegistryImpl() override;
 
-    void subscribe(const IEventSubscription* s, IEventDispatcher* d) override { m_spRegistry->subscribe(s, d); }
+    void subscribe(const IEventSubscription* s, IEventDispatcher* d) override {
+        m_spRegistry->subscribe(s, d);
+    }
     void subscribeAllModules(const IRemoteEventSubscription* s, IEventDispatcher* d) override {
         m_spRegistry->subscribeAllModules(s, d);
     }
     void unsubscribe(const IEventSubscription* s) override { m_spRegistry->unsubscribe(s); }
-    IEventDispatcher* getProcessDispatcher(const ProcessIdent& p) override { return m_spRegistry->getProcessDispatcher(p); }
-    IEventDispatcher* getAddressDispatcher(const AddressPtr& a) override { return m_spRegistry->getAddressDispatcher(a); }
-    IEventDispatcher* getNodeDispatcher(std::int32_t node) override { return m_spRegistry->getNodeDispatcher(node); }
+    IEventDispatcher* getProcessDispatcher(const ProcessIdent& p) override {
+        return m_spRegistry->getProcessDispatcher(p);
+    }
+    IEventDispatcher* getAddressDispatcher(const AddressPtr& a) override {
+        return m_spRegistry->getAddressDispatcher(a);
+    }
+    IEventDispatcher* getNodeDispatcher(std::int32_t node) override {
+        return m_spRegistry->getNodeDispatcher(node);
+    }
     IEventDispatcher* getOwnDispatcher() override { return m_spRegistry->getOwnDispatcher(); }
     IEventDispatcher* getDistributedDispatcher() override { return m_spRegistry->getDistributedDispatcher(); }
     void addRepublishFilter(IRepublishFilter* f) override { m_spRegistry->addRepublishFilter(f); }
@@ -76,7 +90,6 @@ private:
     std::shared_ptr<IEventRegistry> m_spRegistry;
     std::shared_ptr<IRemoteEventDispatcherProvider> m_spProvider;
 };
-
 
 } // namespace detail
 

@@ -44,7 +44,9 @@ public:
 
 private:
     struct ByStamp {
-        bool operator()(const TimeStampedEvent& a, const TimeStampedEvent& b) const { return a.stamp < b.stamp; }
+        bool operator()(const TimeStampedEvent& a, const TimeStampedEvent& b) const {
+            return a.stamp < b.stamp;
+        }
     };
     std::set<TimeStampedEvent, ByStamp> m_events;
 };

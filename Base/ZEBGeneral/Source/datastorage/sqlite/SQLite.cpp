@@ -75,6 +75,10 @@ void setUpSqliteTemporaryFolder(zeb::hw::IOsShell* osShell) {
     }
 }
 
+void resetSqliteTemporaryFolderForTest() {
+    s_temporaryFolderDone.store(false);
+}
+
 SQLite::SQLite(const ZEBString& path, bool exclusive, int openMode, bool foreignKeys,
                zeb::hw::IOsShell* osShell)
     : m_osShell(osShell) {

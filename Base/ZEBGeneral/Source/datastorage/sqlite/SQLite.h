@@ -77,5 +77,7 @@ private:
 // Sets up the library's temporary folder once per process: "SQLITE-TEMPORARY" on the data
 // disk, emptied at set-up. Without a data disk the library keeps its default.
 void setUpSqliteTemporaryFolder(zeb::hw::IOsShell* osShell);
+// Test support: the next set-up runs again.
+void resetSqliteTemporaryFolderForTest();
 
 } // namespace zeb::datastorage::sqlite

@@ -58,7 +58,11 @@ inline const int kEventDispatcherLookupEventsExportAnchor = eventDispatcherLooku
 
 } // namespace zeb::events::detail
 
-BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::EventDispatcherRequestEvent, "{D9C03A53-93A3-48e6-9863-E52204696AC0}")
-BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::EventDispatcherReplyEvent, "{AB821C42-3526-4475-AB1E-B20B860A2F05}")
-BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::EventDispatcherRequestEventD, "{E504ED07-2A9B-4834-8E8D-63E41CC60FA8}")
-BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::EventDispatcherReplyEventD, "{9E64DE05-3AC4-4a1e-B4F6-9F52588A4653}")
+BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::EventDispatcherRequestEvent,
+                        "{D9C03A53-93A3-48e6-9863-E52204696AC0}")
+BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::EventDispatcherReplyEvent,
+                        "{AB821C42-3526-4475-AB1E-B20B860A2F05}")
+BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::EventDispatcherRequestEventD,
+                        "{E504ED07-2A9B-4834-8E8D-63E41CC60FA8}")
+BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::EventDispatcherReplyEventD,
+                        "{9E64DE05-3AC4-4a1e-B4F6-9F52588A4653}")

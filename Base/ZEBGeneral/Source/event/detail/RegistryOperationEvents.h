@@ -102,4 +102,5 @@ inline const int kRegistryOperationEventsExportAnchor = registryOperationEventsE
 
 } // namespace zeb::events::detail
 
-BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::RemoteSubscriptionEvent, "{fa0af718-063d-4cbb-94bc-ecf647c6d37f}")
+BOOST_CLASS_EXPORT_KEY2(zeb::events::detail::RemoteSubscriptionEvent,
+                        "{fa0af718-063d-4cbb-94bc-ecf647c6d37f}")

@@ -45,7 +45,8 @@ void save_construct_data(A& archive, const zeb::kvtnet::service::ModuleAddress* 
     archive << module;
 }
 
-template <class A> void load_construct_data(A& archive, zeb::kvtnet::service::ModuleAddress* address, const unsigned int) {
+template <class A>
+void load_construct_data(A& archive, zeb::kvtnet::service::ModuleAddress* address, const unsigned int) {
     std::int32_t module = -1;
     archive >> module;
     ::new (address) zeb::kvtnet::service::ModuleAddress(module);
