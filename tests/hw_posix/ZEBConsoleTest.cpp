@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/Hw/Posix/Cprin.h"
+#include "Base/Hw/Posix/OsShell.h"
 #include "Base/Hw/Posix/ZEBConsole.h"
 #include "Base/ZEBBasic/Source/ZEBString.h"
 #include "tests/support/AssertReportRecorder.h"
@@ -271,6 +272,49 @@ TEST_F(PlainConsoleTest, WindowLimitAndLamps) {
     EXPECT_EQ(cprCellAt(79, 1), '@');
     cprToggleLamp(0);
     EXPECT_EQ(cprCellAt(79, 3), ' ');
+}
+
+// The console task is a node process when the console is made during start-up: it draws
+// from the start on. A console made after the start, or before the shell exists, draws at
+// once on its own thread.
+TEST_F(PlainConsoleTest, ConsoleTaskIsANodeProcessUntilTheStart) {
+    oshResetForTest();
+    oshSetQuiet(true);
+    ASSERT_NE(osShellInit("consoletask", false), 0);
+    {
+        ZEBConsole early;
+        ASSERT_NE(early.taskIndex(), 0);
+        OSH_ProcessEntry entry;
+        ASSERT_TRUE(oshProcessEntry(early.taskIndex(), entry));
+        EXPECT_STREQ(entry.name, "ZEBConsoleTask");
+        EXPECT_EQ(entry.priority, 10);
+        EXPECT_EQ(entry.startSequence, 0);
+        early.writeText("queued before the start", true);
+        EXPECT_FALSE(early.waitIdle(100)); // nothing is drawn while the task waits
+        oshStartAllProcesses();
+        ASSERT_TRUE(early.waitIdle(5000));
+        EXPECT_EQ(early.history().back().substr(0, 23), "queued before the start");
+
+        ZEBConsole late;
+        EXPECT_EQ(late.taskIndex(), 0);
+        late.writeText("after the start", true);
+        ASSERT_TRUE(late.waitIdle(5000));
+        EXPECT_EQ(late.history().back().substr(0, 15), "after the start");
+        late.shutdown();
+        early.shutdown();
+    }
+    // A console gone before the start: its task, let go later, ends without touching it.
+    oshResetForTest();
+    ASSERT_NE(osShellInit("consoletask2", false), 0);
+    auto* gone = new ZEBConsole();
+    const int index = gone->taskIndex();
+    ASSERT_NE(index, 0);
+    delete gone;
+    oshStartAllProcesses();
+    OSH_ProcessEntry entry;
+    ASSERT_TRUE(oshProcessEntry(index, entry));
+    EXPECT_GT(entry.startSequence, 0);
+    oshResetForTest();
 }
 
 TEST(TerminalConsole, DrawsWithCursorPositioningOnATerminal) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/Hw/Posix/Mailbox.h"
+#include "Base/ZEBGeneral/Source/CANLogProcess.h"
 #include "Base/ZEBGeneral/Source/CANLogStore.h"
 #include "Base/ZEBGeneral/Source/Can.h"
 #include "Base/ZEBGeneral/Source/ICan.h"
@@ -246,6 +247,34 @@ TEST_F(CanDriverTest, AFileLogThatCannotBeOpenedStaysInactive) {
     a->setLogging(false);
     Can::setCanFileLogFormat(false, false);
     Can::setCanLogFolder(nullptr);
+}
+
+TEST_F(CanDriverTest, WithoutAFileTheLoggedFramesReachTheCanLogProcess) {
+    AssertRecorder asserts;
+    auto* log = new CANLogProcess(-36);
+    ProcessIdent receiver;
+    ASSERT_TRUE(canLogReceiver(receiver));
+    EXPECT_EQ(receiver.processId(), -36);
+    // A second CAN log keeps the first as the receiver.
+    registerCanLogReceiver(ProcessIdent(-37, 0, 0));
+    EXPECT_EQ(asserts.size(), 1u);
+    zeb::test::startCreatedThreads();
+
+    a->addLogFilter(389);
+    a->setLogging(true);
+    a->send(mailOf(3, 4, false, {0x11, 0x22}), false);
+    a->send(mailOf(2, 4, false, {0x33}), false); // not in the filter
+    a->send(mailOf(3, 4, false, {0x44}), false);
+    ASSERT_TRUE(cantest::eventually([&] { return log->recordCount(0) == 2; }));
+    a->setLogging(false);
+    zeb::can::DDCanMailWithTime last;
+    ASSERT_TRUE(log->lastRecord(0, last));
+    EXPECT_EQ(last.identifier, 389);
+    EXPECT_EQ(last.length, 1);
+    EXPECT_EQ(last.data[0], 0x44);
+    EXPECT_EQ(last.status, 0);
+    EXPECT_EQ(log->recordCount(1), 0u);
+    EXPECT_FALSE(log->lastRecord(1, last));
 }
 
 TEST(CanLogMailTest, BodyCarriesNetThenThePackedRecord) {

@@ -278,6 +278,10 @@ void oshStartAllProcesses() {
     }
 }
 
+int oshShellState() {
+    return g_state.load();
+}
+
 bool oshSetQuiet(bool quiet) {
     g_quiet.store(quiet);
     return quiet;

@@ -85,6 +85,9 @@ int osShellInit(const char* nodeName, bool prepareFolders);
 int oshCreateProcess(const char* name, OSH_ENTRY entry, int priority, int stackSize, void* argument);
 // Lets every created thread through the start gate, one after the other in index order.
 void oshStartAllProcesses();
+// 0 before osShellInit, 1 initialised, 2 after the first oshCreateProcess, 3 after
+// oshStartAllProcesses: a process created in state 3 waits for the next start call.
+int oshShellState();
 bool oshSetQuiet(bool quiet);
 // "NoName" for an index that is 0 or not a created process.
 const char* oshProcessName(int index);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Base/Hw/Posix/Cprin.h"
+#include "Base/Hw/Posix/OsShell.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 #include "Base/ZEBBasic/Source/ZEBString.h"
 
@@ -32,6 +33,16 @@ ZEBConsole& ZEBConsole::instance() {
     return *s_console;
 }
 
+// Shared by the console and its task, so that a task let through the start gate after its
+// console is gone finds out and ends.
+struct ZEBConsole::TaskLink {
+    std::mutex mutex;
+    std::condition_variable changed;
+    ZEBConsole* console = nullptr;
+    bool running = false;
+    bool done = false;
+};
+
 ZEBConsole::ZEBConsole()
     : m_infoRows(cprInfoRows()), m_screenWidth(cprScreenWidth()), m_messageRows(cprMessageRows()),
       m_lineWidth(cprLineWidth()) {
@@ -54,17 +65,65 @@ ZEBConsole::ZEBConsole()
                                       "Command : Press 'ctrl' + 'Q' to enter, use ESC to cancel");
 
     oshCreateMailbox(m_mailbox, kMailSize, kMailSlots, "ZEBConsoleTaskMbx");
-    m_task = std::thread([this] { taskBody(); });
+    const int state = oshShellState();
+    if (state == 1 || state == 2) {
+        m_link = std::make_shared<TaskLink>();
+        m_link->console = this;
+        auto* argument = new std::shared_ptr<TaskLink>(m_link);
+        m_taskIndex =
+            oshCreateProcess(kTaskName, &ZEBConsole::taskEntry, kTaskPriority, kTaskStackSize, argument);
+        if (m_taskIndex == 0) {
+            delete argument; // process table full: no thread took it
+            m_link.reset();
+        }
+    }
+    if (m_taskIndex == 0) {
+        m_task = std::thread([this] { taskBody(); });
+    }
 }
 
 ZEBConsole::~ZEBConsole() {
     shutdown();
 }
 
+void ZEBConsole::taskEntry(void* argument) {
+    std::shared_ptr<TaskLink> link;
+    {
+        std::unique_ptr<std::shared_ptr<TaskLink>> held(static_cast<std::shared_ptr<TaskLink>*>(argument));
+        link = *held;
+    }
+    ZEBConsole* console = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(link->mutex);
+        console = link->console;
+        if (console == nullptr) {
+            return;
+        }
+        link->running = true;
+    }
+    console->taskBody();
+    {
+        std::lock_guard<std::mutex> lock(link->mutex);
+        link->running = false;
+        link->done = true;
+    }
+    link->changed.notify_all();
+}
+
 void ZEBConsole::shutdown() {
     m_stop.store(true);
     if (m_task.joinable()) {
         m_task.join();
+    }
+    if (m_link != nullptr) {
+        std::unique_lock<std::mutex> lock(m_link->mutex);
+        if (!m_link->running && !m_link->done) {
+            // Never started: the task must not touch this console if it is started later.
+            m_link->console = nullptr;
+        } else {
+            // The body sees the stop flag within one receive time-out.
+            m_link->changed.wait(lock, [&] { return m_link->done; });
+        }
     }
 }
 
@@ -372,24 +431,51 @@ void TextOutputRegistry::scrollNewer() {
 
 #undef ZEB_FORWARD_TO_CONSOLE
 
-void textPrintf(const char* format, ...) {
-    char text[300];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    TextOutputRegistry::instance().printText(text);
+namespace {
+// Formats into a 300-byte buffer (at most 299 characters, cut on overflow); answers the
+// formatter's result, the length the whole text would have had.
+int formatText(char (&text)[300], const char* format, va_list args) {
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    if (length < 0) {
+        text[0] = '\0';
+    }
+    return length;
 }
 
-void textPrintfXY(int column, int row, const char* format, ...) {
+int printXYFormatted(int column, int row, const char* format, va_list args) {
     char text[300];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
+    const int result = formatText(text, format, args);
     size_t length = std::strlen(text);
     while (length > 0 && text[length - 1] == '\n') {
         text[--length] = '\0';
     }
     TextOutputRegistry::instance().printXY(column, row, text);
+    return result;
+}
+} // namespace
+
+int textPrintf(const char* format, ...) {
+    char text[300];
+    va_list args;
+    va_start(args, format);
+    const int result = formatText(text, format, args);
+    va_end(args);
+    TextOutputRegistry::instance().printText(text);
+    return result;
+}
+
+int textPrintfXY(int column, int row, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = printXYFormatted(column, row, format, args);
+    va_end(args);
+    return result;
+}
+
+int textPrintfAt(int column, int row, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = printXYFormatted(column, row, format, args);
+    va_end(args);
+    return result;
 }

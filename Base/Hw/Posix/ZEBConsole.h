@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@ public:
     static constexpr int kMailSlots = 500;
     static constexpr int kTaskPriority = 10;
     static constexpr int kTaskStackSize = 16384;
+    static constexpr const char* kTaskName = "ZEBConsoleTask";
 
     // The process-wide console, created on first request.
     static ZEBConsole& instance();
@@ -79,9 +81,15 @@ public:
     bool waitIdle(int ms);
     // Ends the console task (the process-wide console never ends).
     void shutdown();
+    // The process-table index of the console task; 0 when the console draws on a thread of
+    // its own (see the constructor).
+    int taskIndex() const { return m_taskIndex; }
 
 private:
+    struct TaskLink;
+
     void send(const char* text);
+    static void taskEntry(void* argument);
     void taskBody();
     void addText(const char* text);
     bool fillLine(std::string& line, const char*& position) const;
@@ -111,6 +119,12 @@ private:
     std::condition_variable m_pendingCv;
     int m_pending = 0;
     std::atomic<bool> m_stop{false};
+    // The console task is a process of the node, created while the shell is initialised
+    // and not yet started; it draws once oshStartAllProcesses lets it go. A console made
+    // before the shell exists, or after the start (when a new process would wait for a
+    // start that does not come again), draws on a plain thread of its own instead.
+    int m_taskIndex = 0;
+    std::shared_ptr<TaskLink> m_link;
     std::thread m_task;
 };
 
@@ -147,7 +161,10 @@ private:
     std::vector<IXYPrinter*> m_printers;
 };
 
-// The framework's formatted output: at most 299 characters to every text output.
-void textPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The framework's formatted output: at most 299 characters (cut on overflow) to every text
+// output. Answers the formatter's result: the length of the whole text, which may exceed 299.
+int textPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same at a position of the status displays; trailing line feeds are removed.
-void textPrintfXY(int column, int row, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int textPrintfAt(int column, int row, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// Older name of textPrintfAt.
+int textPrintfXY(int column, int row, const char* format, ...) __attribute__((format(printf, 3, 4)));
