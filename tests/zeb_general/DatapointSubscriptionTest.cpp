@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,11 @@ struct ListCase {
     std::vector<std::string> expected;
 };
 
+// Keeps the printed parameter (and so the registered test names) free of addresses.
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SubscriberListTest : public SubscriptionFixture, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(SubscriberListTest, NotifiesListedSubscribersOnceInSubscriptionOrder) {
@@ -50,15 +56,14 @@ TEST_P(SubscriberListTest, NotifiesListedSubscribersOnceInSubscriptionOrder) {
     EXPECT_EQ(log.names(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SubscriberListTest,
-    ::testing::Values(ListCase{"order", {"+c", "+a", "+b"}, {"c", "a", "b"}},
-                      ListCase{"twice", {"+a", "+b", "+a"}, {"a", "b"}},
-                      ListCase{"absentRemoved", {"+a", "-b", "-c"}, {"a"}},
-                      ListCase{"removed", {"+a", "+b", "-a"}, {"b"}},
-                      ListCase{"readdedGoesLast", {"+a", "+b", "-a", "+a"}, {"b", "a"}},
-                      ListCase{"none", {"-a"}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SubscriberListTest,
+                         ::testing::Values(ListCase{"order", {"+c", "+a", "+b"}, {"c", "a", "b"}},
+                                           ListCase{"twice", {"+a", "+b", "+a"}, {"a", "b"}},
+                                           ListCase{"absentRemoved", {"+a", "-b", "-c"}, {"a"}},
+                                           ListCase{"removed", {"+a", "+b", "-a"}, {"b"}},
+                                           ListCase{"readdedGoesLast", {"+a", "+b", "-a", "+a"}, {"b", "a"}},
+                                           ListCase{"none", {"-a"}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SubscriptionFixture, NotifiesOnTheSettersThreadWithTheChangedDatapoint) {
     subscribe(a);
@@ -83,7 +88,8 @@ TEST_F(SubscriptionFixture, SubscriberReadsTheNewValueFromNotify) {
 }
 
 TEST_F(SubscriptionFixture, NullSubscriberIsAnAssertionFailure) {
-    EXPECT_THROW(datapoint.subscribe(DatapointSubscription(nullptr, 0, 1)), zeb::assert::AssertNotNullFailure);
+    EXPECT_THROW(datapoint.subscribe(DatapointSubscription(nullptr, 0, 1)),
+                 zeb::assert::AssertNotNullFailure);
     datapoint.unsubscribe(nullptr); // nothing listed, nothing happens
     EXPECT_EQ(datapoint.getSubscriberCount(), 0u);
 }

@@ -19,7 +19,8 @@ void AbstractDatapointProxy::subscribeProxy(const DatapointSubscription& subscri
     Datapoint* real = nullptr;
     try {
         real = &getRealDatapoint();
-        real->subscribe(DatapointSubscription(&m_relay, subscription.getFirstFlag(), subscription.getSecondFlag()));
+        real->subscribe(
+            DatapointSubscription(&m_relay, subscription.getFirstFlag(), subscription.getSecondFlag()));
     } catch (...) {
         // A real datapoint that cannot be watched: the proxy cannot be either.
         m_subscribers.remove(subscription.getSubscriber());

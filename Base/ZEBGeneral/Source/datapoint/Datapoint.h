@@ -52,7 +52,8 @@ public:
 protected:
     // Offers the datapoint to the visitor as each class of the chain in turn, most derived
     // first, stopping at the first the visitor handles.
-    template <class... Chain, class Self> static void dispatchVisit(Self& self, zeb::behavior::IVisitor& visitor) {
+    template <class... Chain, class Self>
+    static void dispatchVisit(Self& self, zeb::behavior::IVisitor& visitor) {
         constexpr bool isConst = std::is_const_v<Self>;
         bool done = (tryAs<Chain, isConst>(self, visitor) || ...);
         if (!done) {
@@ -64,7 +65,8 @@ protected:
     }
 
 private:
-    template <class T, bool isConst, class Self> static bool tryAs(Self& self, zeb::behavior::IVisitor& visitor) {
+    template <class T, bool isConst, class Self>
+    static bool tryAs(Self& self, zeb::behavior::IVisitor& visitor) {
         using Target = std::conditional_t<isConst, const T, T>;
         return tryVisit<Target>(static_cast<Target&>(self), visitor);
     }

@@ -39,7 +39,7 @@ public:
     static constexpr std::int32_t kSingleValue = 0;
     static constexpr std::int32_t kVector = -1;
 
-    DatapointConfig(const ZEBString& name, std::int32_t qualifier = kSingleValue);
+    explicit DatapointConfig(const ZEBString& name, std::int32_t qualifier = kSingleValue);
     DatapointConfig(const DatapointConfig& other) = default;
     DatapointConfig& operator=(const DatapointConfig& other) = default;
     virtual ~DatapointConfig() = default;

@@ -21,9 +21,11 @@ NotSupportedConfigException::NotSupportedConfigException(const char* file, int l
     : BaseException(file, line, ""), DatapointException(file, line, config.getKey()),
       m_typeName(zeb::exception::readableTypeName(typeid(config))) {}
 
-NotSupportedConfigException::NotSupportedConfigException(const char* file, int line, const GroupConfig& config)
+NotSupportedConfigException::NotSupportedConfigException(const char* file, int line,
+                                                         const GroupConfig& config)
     : BaseException(file, line, ""),
-      DatapointException(file, line, DatapointKey(config.getName().toStdString(), DatapointConfig::kSingleValue)),
+      DatapointException(file, line,
+                         DatapointKey(config.getName().toStdString(), DatapointConfig::kSingleValue)),
       m_typeName(zeb::exception::readableTypeName(typeid(config))) {}
 
 void NotSupportedConfigException::describe(MessageBuilder& builder) const {
@@ -38,8 +40,8 @@ WrongVectorSizeException::WrongVectorSizeException(const char* file, int line, c
 
 void WrongVectorSizeException::describe(MessageBuilder& builder) const {
     describeLocation(builder);
-    builder << " Bad vector size " << static_cast<int>(m_givenSize) << " (expected size = "
-            << static_cast<int>(m_expectedSize) << ").";
+    builder << " Bad vector size " << static_cast<int>(m_givenSize)
+            << " (expected size = " << static_cast<int>(m_expectedSize) << ").";
 }
 
 } // namespace zeb::datapoint

@@ -48,7 +48,8 @@ class DatapointProxy : public detail::ForwardingDatapoint<T>,
     using Holder = zeb::structure::detail::ProxyImpl<T, Policy>;
 
 public:
-    explicit DatapointProxy(T* realSubject = nullptr) : AbstractDatapointProxy(*this), Holder(realSubject) {}
+    explicit DatapointProxy(T* realSubject = nullptr)
+        : AbstractDatapointProxy(static_cast<Datapoint&>(*this)), Holder(realSubject) {}
     ~DatapointProxy() override { disconnect(); }
 
     void accept(zeb::behavior::IVisitor& visitor) const override {

@@ -70,7 +70,8 @@ std::size_t SubscriptionHandler::count() const {
 }
 
 void SubscriptionHandler::compact() {
-    m_subscribers.erase(std::remove(m_subscribers.begin(), m_subscribers.end(), nullptr), m_subscribers.end());
+    m_subscribers.erase(std::remove(m_subscribers.begin(), m_subscribers.end(), nullptr),
+                        m_subscribers.end());
     m_hasBlanks = false;
 }
 
