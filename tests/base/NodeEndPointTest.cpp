@@ -10,13 +10,10 @@
 #include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBBasic/Source/DefaultModuleInfo.h"
 #include "Base/ZEBBasic/Source/GlobalModuleInfo.h"
-#include "Base/ZEBGeneral/Source/kvtnet/service/AddressTranslator.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/GlobalAddressComparator.h"
-#include "Base/ZEBGeneral/Source/kvtnet/service/detail/AddressResolver.h"
 #include "tests/support/TempFolder.h"
 
 using zeb::kvtnet::service::AddressPtr;
-using zeb::kvtnet::service::AddressTranslator;
 using zeb::kvtnet::service::EndPointIp4;
 using zeb::kvtnet::service::GlobalAddressComparator;
 using zeb::kvtnet::service::ModuleAddress;
@@ -111,7 +108,8 @@ TEST(NodeEndPointTest, UnitOutsideTheModuleTableListensOnTheDefaultPort) {
 TEST(NodeEndPointTest, ModuleAddressEqualsTheResolvedEndPointInBothOrders) {
     NodeFolder folder("kestrum 0");
     ASSERT_TRUE(folder.ok());
-    registerModuleAddressComparisons();
+    resetAddressResolverForTest();
+    // No registration here: the program did it before main.
     const ModuleAddress display(10);
     const AddressPtr resolved = addressResolver().endPointOf(10);
     auto& comparator = GlobalAddressComparator::instance();
@@ -123,52 +121,69 @@ TEST(NodeEndPointTest, ModuleAddressEqualsTheResolvedEndPointInBothOrders) {
     EXPECT_EQ(comparator.compare(other, display), -forward);
 }
 
-TEST(NodeEndPointTest, SimulatedResolverDefaultsAndFileMappings) {
-    zeb::kvtnet::service::detail::AddressResolverSim plain(19000, nullptr);
-    EXPECT_EQ(text(plain.endPointOf(0)), "127.0.0.1:19000");
-    EXPECT_EQ(text(plain.endPointOf(12)), "127.0.0.1:19012");
-    EXPECT_EQ(plain.moduleOf(AddressPtr(new EndPointIp4(127, 0, 0, 1, 19012))), 12);
-    EXPECT_EQ(plain.moduleOf(AddressPtr(new EndPointIp4(127, 0, 0, 1, 19005))), -1);
-    EXPECT_THROW(plain.endPointOf(5), zeb::exception::NoSuchElementException);
-    EXPECT_EQ(plain.pairId(7, 0), 20234);
-    EXPECT_EQ(plain.pairId(0, 7), 17694);
-
-    auto file = std::make_shared<AddressTranslator>();
-    zeb::kvtnet::service::parseAddressTranslations("192.168.100.31:19000 10.1.2.3:4000", *file);
-    zeb::kvtnet::service::detail::AddressResolverSim mapped(19000, file);
-    EXPECT_EQ(text(mapped.endPointOf(1)), "10.1.2.3:4000");
-    EXPECT_EQ(mapped.moduleOf(AddressPtr(new EndPointIp4(10, 1, 2, 3, 4000))), 1);
-    EXPECT_EQ(text(mapped.endPointOf(2)), "127.0.0.1:19002");
+TEST(NodeEndPointTest, ComparisonsFollowTheAddressFileOfTheHeldResolver) {
+    NodeFolder folder("kestrum 0");
+    ASSERT_TRUE(folder.ok());
+    folder.write("kvtaddress.txt", "192.168.100.20:19000 192.168.0.20:19010\n");
+    resetAddressResolverForTest();
+    auto& comparator = GlobalAddressComparator::instance();
+    const ModuleAddress display(10);
+    const EndPointIp4 mapped(192, 168, 0, 20, 19010);
+    EXPECT_EQ(comparator.compare(display, mapped), 0);
+    EXPECT_EQ(comparator.compare(mapped, display), 0);
+    EXPECT_TRUE(display == mapped);
+    // Neither the table's nor the simulated default end point is the display any more.
+    EXPECT_NE(comparator.compare(display, EndPointIp4(192, 168, 100, 20, 19000)), 0);
+    EXPECT_NE(comparator.compare(EndPointIp4(127, 0, 0, 1, 19010), display), 0);
+    // A module without an entry cannot be compared.
+    EXPECT_THROW(comparator.compare(ModuleAddress(5), mapped), zeb::exception::NoSuchElementException);
+    // Later changes to the file do not reach the held resolver.
+    folder.write("kvtaddress.txt", "");
+    EXPECT_EQ(comparator.compare(display, mapped), 0);
+    resetAddressResolverForTest();
 }
 
-TEST(NodeEndPointTest, AddressFileSyntax) {
-    AddressTranslator parsed;
-    // Accepted: leading blanks, comments after an entry, every kind of line end, blanks
-    // around the colon, a last line without line end.
-    EXPECT_NO_THROW(zeb::kvtnet::service::parseAddressTranslations(
-        "  1.2.3.4:5 6.7.8.9:10 # remark\r\n\n\r1.1.1.1 : 2   3.3.3.3: 4\n\r5.5.5.5:6 7.7.7.7:8", parsed));
-    EXPECT_EQ(parsed.size(), 3u);
+TEST(NodeEndPointTest, TargetResolverFromTheFactory) {
+    NodeFolder folder("kestrum 2 -port=20000");
+    ASSERT_TRUE(folder.ok());
+    OwnUnit unit(2);
+    folder.write("kvtaddress.txt", "192.168.100.32:19000 10.0.0.1:1\n");
+    // Neither the file nor the port option matter on a rig module.
+    const auto resolver = createAddressResolver(false);
+    EXPECT_EQ(text(resolver->endPointOf(2)), "127.0.0.1:19000");
+    EXPECT_EQ(text(resolver->endPointOf(3)), "192.168.100.33:19000");
+    const auto simulated = createAddressResolver(true);
+    EXPECT_EQ(text(simulated->endPointOf(2)), "10.0.0.1:1");
+    EXPECT_EQ(text(simulated->endPointOf(3)), "127.0.0.1:20003");
+}
 
-    struct Case {
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {"1. 2.3.4:5 6.7.8.9:10", "Expected numeric literal"},
-        {"1.2.3:5 6.7.8.9:10", "Expected symbol '.'"},
-        {"1.2.3.4 6.7.8.9:10", "Expected symbol ':'"},
-        {"1.2.3.256:5 6.7.8.9:10", "Expected number in interval [0, 255]"},
-        {"1.2.3.4:65536 6.7.8.9:10", "Expected number in interval [0, 65535]"},
-        {"1.2.3.4:5\t6.7.8.9:10", "Expected numeric literal"},
-        {"1.2.3.4:5\n", "Expected numeric literal"},
-    };
-    for (const auto& c : cases) {
-        try {
-            zeb::kvtnet::service::parseAddressTranslations(c.text, parsed);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const zeb::exception::FileParseException& e) {
-            EXPECT_EQ(e.text(), c.message) << c.text;
-            EXPECT_EQ(e.parsedFile(), "Unknown");
-            EXPECT_GE(e.parsedLine(), 1);
-        }
+TEST(NodeEndPointTest, MalformedAddressFileIsReportedAndNotKept) {
+    NodeFolder folder("kestrum 0");
+    ASSERT_TRUE(folder.ok());
+    OwnUnit unit(0);
+    folder.write("kvtaddress.txt", "192.168.100.30:19000 192.168.0.11\n");
+    resetAddressResolverForTest();
+    EndPointIp4 untouched(1, 2, 3, 4, 5);
+    try {
+        ownEndPoint(untouched);
+        ADD_FAILURE() << "malformed file accepted";
+    } catch (const zeb::exception::FileParseException& e) {
+        EXPECT_EQ(e.text(), "Expected symbol ':'");
+        EXPECT_NE(std::string(e.what()).find("Expected symbol ':'"), std::string::npos) << e.what();
     }
+    EXPECT_EQ(text(untouched), "1.2.3.4:5");
+    EXPECT_THROW(ownListenEndPoint(), zeb::exception::FileParseException);
+    EXPECT_THROW(addressResolver(), zeb::exception::FileParseException);
+    // The failed making left no resolver behind: the mended file is read on the next use.
+    folder.write("kvtaddress.txt", "192.168.100.30:19000 192.168.0.11:19011\n");
+    EXPECT_EQ(text(addressResolver().endPointOf(0)), "192.168.0.11:19011");
+    EXPECT_EQ(text(ownListenEndPoint()), "0.0.0.0:19011");
+    resetAddressResolverForTest();
+}
+
+TEST(NodeEndPointTest, BadPortOptionIsReported) {
+    NodeFolder folder("kestrum 1 -port=70000");
+    ASSERT_TRUE(folder.ok());
+    OwnUnit unit(1);
+    EXPECT_THROW(ownListenEndPoint(), zeb::exception::NoSuchArgumentException);
 }

@@ -76,7 +76,8 @@ TEST(StartOptionsTest, PortOptionReading) {
     }
     EXPECT_THROW(CommandLineOptions::portOptionOf("-port=65536"), zeb::exception::NoSuchArgumentException);
     EXPECT_THROW(CommandLineOptions::portOptionOf("-port=x"), zeb::exception::NoSuchArgumentException);
-    // The number must follow the "=" directly.
-    EXPECT_THROW(CommandLineOptions::portOptionOf("kestrum 0 -port = 7"),
+    // An option is one word: with blanks around its "=" "-port" is not written with a value.
+    EXPECT_EQ(CommandLineOptions::portOptionOf("kestrum 0 -port = 7"), 19000);
+    EXPECT_THROW(CommandLineOptions::portOptionOf("kestrum 0 -port= 7"),
                  zeb::exception::NoSuchArgumentException);
 }

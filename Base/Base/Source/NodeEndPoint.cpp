@@ -1,6 +1,7 @@
 #include "Base/Base/Source/NodeEndPoint.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "Base/Base/Source/CommandLineOptions.h"
 #include "Base/Base/Source/ModuleInfo.h"
@@ -25,9 +26,12 @@ std::shared_ptr<IAddressResolver> createAddressResolver(bool simulated) {
     return std::make_shared<zeb::kvtnet::service::detail::AddressResolverTgt>(ownHwUnitNo());
 }
 
+namespace {
+std::shared_ptr<IAddressResolver> s_holder;
+std::atomic<IAddressResolver*> s_resolver{nullptr};
+} // namespace
+
 IAddressResolver& addressResolver() {
-    static std::shared_ptr<IAddressResolver> s_holder;
-    static std::atomic<IAddressResolver*> s_resolver{nullptr};
     IAddressResolver* resolver = s_resolver.load(std::memory_order_acquire);
     if (resolver == nullptr) {
         SingletonLock lock;
@@ -42,6 +46,12 @@ IAddressResolver& addressResolver() {
     return *resolver;
 }
 
+void resetAddressResolverForTest() {
+    SingletonLock lock;
+    s_resolver.store(nullptr, std::memory_order_release);
+    s_holder.reset();
+}
+
 int compareModuleAddressToAddress(const ModuleAddress& m, const EndPointIp4& a) {
     const AddressPtr& resolved = addressResolver().endPointOf(m.module());
     return GlobalAddressComparator::instance().compare(*resolved, a);
@@ -53,11 +63,19 @@ int compareAddressToModuleAddress(const EndPointIp4& a, const ModuleAddress& m) 
 }
 
 void registerModuleAddressComparisons() {
-    zeb::kvtnet::service::registerEndPointIp4Comparison();
-    zeb::kvtnet::service::registerModuleAddressComparison();
-    auto& comparator = GlobalAddressComparator::instance();
-    comparator.addComparison<ModuleAddress, EndPointIp4>(&compareModuleAddressToAddress);
-    comparator.addComparison<EndPointIp4, ModuleAddress>(&compareAddressToModuleAddress);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        zeb::kvtnet::service::registerEndPointIp4Comparison();
+        zeb::kvtnet::service::registerModuleAddressComparison();
+        auto& comparator = GlobalAddressComparator::instance();
+        comparator.addComparison<ModuleAddress, EndPointIp4>(&compareModuleAddressToAddress);
+        comparator.addComparison<EndPointIp4, ModuleAddress>(&compareAddressToModuleAddress);
+    });
+}
+
+int nodeEndPointRegistrationAnchor() {
+    registerModuleAddressComparisons();
+    return 0;
 }
 
 bool ownEndPoint(EndPointIp4& endPoint) {

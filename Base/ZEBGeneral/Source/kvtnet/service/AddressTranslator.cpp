@@ -33,9 +33,11 @@ namespace {
 
 enum class Token { Space, Dot, Colon, Hash, Digit, LineEnd, Other, End };
 
+// Reads the file one byte at a time with one byte of look-ahead, so that a file of any size
+// is parsed without holding it in memory.
 class Parser {
 public:
-    Parser(const std::string& text, AddressTranslator& target) : m_text(text), m_target(target) {}
+    Parser(const ByteSource& source, AddressTranslator& target) : m_source(source), m_target(target) {}
 
     void run() {
         m_target.clear();
@@ -45,7 +47,7 @@ public:
                 return;
             }
             skipSpaces();
-            if (finished()) {
+            if (finished() || m_token == Token::End) {
                 return;
             }
             if (m_token == Token::LineEnd) {
@@ -54,8 +56,6 @@ public:
                 while (m_token != Token::LineEnd && m_token != Token::End) {
                     next();
                 }
-            } else if (m_token == Token::End) {
-                return;
             } else {
                 AddressPtr from = endPoint();
                 skipSpaces();
@@ -66,11 +66,37 @@ public:
     }
 
 private:
-    bool finished() const { return m_pos >= m_text.size() && m_token == Token::End; }
+    bool finished() const { return !m_hasLookAhead && m_sourceDone; }
+
+    int readByte() {
+        if (m_hasLookAhead) {
+            m_hasLookAhead = false;
+            return m_lookAhead;
+        }
+        if (m_sourceDone) {
+            return -1;
+        }
+        const int byte = m_source();
+        if (byte < 0) {
+            m_sourceDone = true;
+            return -1;
+        }
+        return byte & 0xFF;
+    }
+
+    // Takes in the second character of a CR LF or LF CR pair.
+    void consumePartner(int partner) {
+        const int byte = readByte();
+        if (byte >= 0 && byte != partner) {
+            m_lookAhead = byte;
+            m_hasLookAhead = true;
+        }
+    }
 
     void next() {
+        const int byte = readByte();
         ++m_column;
-        if (m_pos >= m_text.size()) {
+        if (byte < 0) {
             if (m_column > 1 && !m_endCounted) {
                 ++m_line;
                 m_endCounted = true;
@@ -78,12 +104,9 @@ private:
             m_token = Token::End;
             return;
         }
-        m_char = m_text[m_pos++];
+        m_char = static_cast<char>(byte);
         if (m_char == '\n' || m_char == '\r') {
-            const char pair = m_char == '\n' ? '\r' : '\n';
-            if (m_pos < m_text.size() && m_text[m_pos] == pair) {
-                ++m_pos;
-            }
+            consumePartner(m_char == '\n' ? '\r' : '\n');
             ++m_line;
             m_column = 0;
             m_token = Token::LineEnd;
@@ -133,7 +156,7 @@ private:
         while (m_token == Token::Digit) {
             value = value * 10 + static_cast<std::uint64_t>(m_char - '0');
             if (value > 0xFFFFFFFFull) {
-                value = 0xFFFFFFFFull; // stays above every bound
+                value = 0xFFFFFFFFull; // stays above every bound however many digits follow
             }
             next();
         }
@@ -158,9 +181,11 @@ private:
         return AddressPtr(new EndPointIp4(a, b, c, d, static_cast<std::uint16_t>(port)));
     }
 
-    const std::string& m_text;
+    const ByteSource& m_source;
     AddressTranslator& m_target;
-    std::size_t m_pos = 0;
+    int m_lookAhead = 0;
+    bool m_hasLookAhead = false;
+    bool m_sourceDone = false;
     char m_char = 0;
     Token m_token = Token::End;
     long m_line = 0;
@@ -168,30 +193,44 @@ private:
     bool m_endCounted = false;
 };
 
+// Closes the file however parsing ends.
+struct CloseOnExit {
+    ZEBFile& file;
+    ~CloseOnExit() { file.close(); }
+};
+
 } // namespace
 
+void parseAddressTranslations(const ByteSource& source, AddressTranslator& target) {
+    Parser(source, target).run();
+}
+
 void parseAddressTranslations(const std::string& text, AddressTranslator& target) {
-    Parser(text, target).run();
+    std::size_t at = 0;
+    const ByteSource source = [&text, &at]() -> int {
+        return at < text.size() ? static_cast<unsigned char>(text[at++]) : -1;
+    };
+    parseAddressTranslations(source, target);
 }
 
 std::shared_ptr<AddressTranslator> buildAddressTranslator(const std::string& fileName) {
     ZEBFileFactory factory;
     std::shared_ptr<ZEBFile> file =
         factory.createFile(ZEBFileInfo(FT_DISK, DP_MAIN, ZEBString(fileName.c_str()), FF_ST, false));
-    auto translator = std::make_shared<AddressTranslator>();
     if (!file || !file->open(FM_READ_BINARY)) {
-        return translator;
+        return std::make_shared<AddressTranslator>();
     }
-    std::string text;
-    unsigned char byte = 0;
-    while (file->readBlock(&byte, 1, 1) == 1) {
-        text.push_back(static_cast<char>(byte));
-    }
-    file->close();
+    // Mappings read before a syntax error are dropped with the working copy.
     AddressTranslator parsed;
-    parseAddressTranslations(text, parsed);
-    *translator = parsed;
-    return translator;
+    {
+        CloseOnExit closer{*file};
+        const ByteSource source = [&file]() -> int {
+            unsigned char byte = 0;
+            return file->readBlock(&byte, 1, 1) == 1 ? byte : -1;
+        };
+        parseAddressTranslations(source, parsed);
+    }
+    return std::make_shared<AddressTranslator>(parsed);
 }
 
 } // namespace zeb::kvtnet::service

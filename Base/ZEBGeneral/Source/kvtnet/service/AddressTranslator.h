@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,13 +36,19 @@ private:
     std::map<AddressPtr, AddressPtr, Less> m_map;
 };
 
-// Parses the text of an address-translation file into the translator (emptied first):
-// lines of "a.b.c.d:port a.b.c.d:port" mappings, blanks between items, "#" comments.
-// A syntax error throws FileParseException (file name "Unknown", line and column).
+// The next byte of an address-translation file (0 to 255), or -1 at its end.
+using ByteSource = std::function<int()>;
+
+// Parses an address-translation file into the translator (emptied first): lines of
+// "a.b.c.d:port a.b.c.d:port" mappings, blanks (0x20 only) between items, "#" comments,
+// LF, CR, CR LF or LF CR line ends. The first syntax error throws FileParseException
+// (file name "Unknown", line and column); the translator then holds what came before it.
+void parseAddressTranslations(const ByteSource& source, AddressTranslator& target);
 void parseAddressTranslations(const std::string& text, AddressTranslator& target);
 
 // Reads the named file of the MAIN disk into a new translator; a file that cannot be
-// opened gives an empty one. A syntax error passes on as FileParseException.
+// opened gives an empty one. The file is read byte by byte and closed however parsing
+// ends; a syntax error passes on as FileParseException and no translator is made.
 std::shared_ptr<AddressTranslator> buildAddressTranslator(const std::string& fileName);
 
 } // namespace zeb::kvtnet::service

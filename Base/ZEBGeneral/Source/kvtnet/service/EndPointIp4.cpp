@@ -1,7 +1,9 @@
 #include "Base/ZEBGeneral/Source/kvtnet/service/EndPointIp4.h"
 
+#include <boost/serialization/void_cast.hpp>
 #include <mutex>
 
+#include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/GlobalAddressComparator.h"
 
 namespace zeb::kvtnet::service {
@@ -57,4 +59,11 @@ int EndPointIp4::compare(const EndPointIp4& other) const {
     return 0;
 }
 
+int endPointIp4ExportAnchor() {
+    boost::serialization::void_cast_register<EndPointIp4, Address>();
+    return 0;
+}
+
 } // namespace zeb::kvtnet::service
+
+BOOST_CLASS_EXPORT_IMPLEMENT(zeb::kvtnet::service::EndPointIp4)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/serialization/base_object.hpp>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,16 @@ public:
     // By the address value as an unsigned number, then by port: -1, 0 or 1.
     int compare(const EndPointIp4& other) const;
 
+    // Archive form: the (empty) address base, the address value (32 bits), the port (16
+    // bits). Loading fills a default-made end point.
+    template <class A> void serialize(A& archive, unsigned int) {
+        archive& boost::serialization::base_object<Address>(*this);
+        archive& m_address;
+        archive& m_port;
+    }
+
+    static constexpr const char* kExportKey = "{7ab63db0-4981-41a3-9781-e941ed00f938}";
+
 private:
     std::uint32_t m_address = 0;
     std::uint16_t m_port = 0;
@@ -40,4 +51,10 @@ using EndPointIp4Ptr = boost::intrusive_ptr<EndPointIp4>;
 // constructor makes sure of it).
 void registerEndPointIp4Comparison();
 
+// Keeps the archive registration in the program wherever end points are used.
+int endPointIp4ExportAnchor();
+inline const int kEndPointIp4ExportAnchor = endPointIp4ExportAnchor();
+
 } // namespace zeb::kvtnet::service
+
+BOOST_CLASS_EXPORT_KEY2(zeb::kvtnet::service::EndPointIp4, "{7ab63db0-4981-41a3-9781-e941ed00f938}")
