@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -98,6 +99,12 @@ TEST(BaseMails, BodiesAreByteExact) {
     control.outputEnable = true;
     CanConnectMessage connect;
     connect.setConnectRequest(true, CanModuleAddress{1, 5, false, 170});
+    FileBoxMail box;
+    box.fileBoxId = 4;
+    box.file = ZEBFileInfo(FT_DISK, DP_SLOT1, ZEBString("PLANS\\A.XML"), FF_ST, false);
+    LoadSaveReplyMail reply;
+    reply.set(2, ZEBFileInfo(FT_DISK, DP_MAIN, ZEBString("P1.DBL"), FF_ST, false),
+              ZEBFileInfo(FT_RAM, DP_NONE, ZEBString("TMP"), FF_UC, false), 1, 0, -30, 99);
 
     const struct {
         const char* name;
@@ -118,6 +125,28 @@ TEST(BaseMails, BodiesAreByteExact) {
                                       0,    0x08, 0x00, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7}},
         {"IoFsmControlMail", &control, cat({le32(2), le32(0), le32(40), le32(50), {0, 1}})},
         {"CanConnectMessage", &connect, {0x01, 0x05, 0x00, 0xAA, 0x00, 0x00, 0x00, 0x01}},
+        // File descriptors travel as medium, disk, encoding and the zero-terminated name.
+        {"FileBoxMail", &box,
+         cat({le32(4),
+              le32(-1),
+              le32(FT_DISK),
+              le32(DP_SLOT1),
+              le32(FF_ST),
+              {'P', 'L', 'A', 'N', 'S', '\\', 'A', '.', 'X', 'M', 'L', 0}})},
+        {"LoadSaveReplyMail", &reply,
+         cat({le32(2),
+              le32(99),
+              le32(-30),
+              le32(0),
+              le32(1),
+              le32(1),
+              le32(0),
+              le32(1),
+              {'T', 'M', 'P', 0},
+              le32(0),
+              le32(1),
+              le32(0),
+              {'P', '1', '.', 'D', 'B', 'L', 0}})},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bodyOf(*c.message), c.body) << c.name;
@@ -280,24 +309,31 @@ TEST(DbParamOrder, BodiesByType) {
     zeb::test::AssertReportRecorder asserts;
     const std::int32_t longValue = -5;
     const double doubleValue = 1.0 / 3.0;
-    const float floatValue = 2.5f;
-    const std::uint16_t word = 0xBEEF;
+    // The order always takes a whole 8-byte value slot; a value fills it from its first byte.
+    auto slot = [](const auto& value) {
+        std::array<std::uint8_t, 8> bytes{};
+        std::memcpy(bytes.data(), &value, sizeof value);
+        return bytes;
+    };
     const struct {
         std::int32_t type;
-        const void* value;
+        std::array<std::uint8_t, 8> value;
         Bytes valueBytes;
     } cases[] = {
-        {DbParamOrder::TYPE_LONG, &longValue, {0xFB, 0xFF, 0xFF, 0xFF}},
-        {DbParamOrder::TYPE_FLOAT, &floatValue, {0x00, 0x00, 0x20, 0x40}},
-        {DbParamOrder::TYPE_WORD, &word, {0xEF, 0xBE}},
-        {DbParamOrder::TYPE_STRING, &longValue, {}},
-        {DbParamOrder::TYPE_DOUBLE, &doubleValue,
+        {DbParamOrder::TYPE_LONG, slot(longValue), {0xFB, 0xFF, 0xFF, 0xFF}},
+        {DbParamOrder::TYPE_FLOAT, slot(2.5f), {0x00, 0x00, 0x20, 0x40}},
+        {DbParamOrder::TYPE_BOOL, slot(true), {0x01}},
+        {DbParamOrder::TYPE_STRING, slot(longValue), {}},
+        {DbParamOrder::TYPE_WSTRING, slot(longValue), {}},
+        {DbParamOrder::TYPE_WORD, slot(std::uint16_t{0xBEEF}), {0xEF, 0xBE}},
+        {DbParamOrder::TYPE_DWORD, slot(std::uint32_t{0xDEADBEEF}), {0xEF, 0xBE, 0xAD, 0xDE}},
+        {DbParamOrder::TYPE_DOUBLE, slot(doubleValue),
          Bytes(reinterpret_cast<const std::uint8_t*>(&doubleValue),
                reinterpret_cast<const std::uint8_t*>(&doubleValue) + 8)},
     };
     for (const auto& c : cases) {
         DbParamOrder order;
-        order.setOrder(-1234, 0x102, c.value, c.type, 0x203, true);
+        order.setOrder(-1234, 0x102, c.value.data(), c.type, 0x203, true);
         const Bytes body = bodyOf(order);
         EXPECT_EQ(body, cat({le32(-1234), {0x02, 0x03, static_cast<std::uint8_t>(c.type)}, c.valueBytes}))
             << c.type;
@@ -328,14 +364,14 @@ TEST(DbParamOrder, BodiesByType) {
     ZEBMail textMail;
     text.toMail(textMail);
     DbParamOrder keeps;
-    keeps.setOrder(-3, 0, &longValue, DbParamOrder::TYPE_LONG, 0, false);
+    keeps.setOrder(-3, 0, slot(longValue).data(), DbParamOrder::TYPE_LONG, 0, false);
     keeps.fromMail(textMail);
     EXPECT_EQ(std::memcmp(keeps.valueBytes(), &longValue, 4), 0);
 }
 
 TEST(DbParamOrder, AccessorsCheckTheType) {
     zeb::test::AssertReportRecorder asserts;
-    const std::int32_t value = 42;
+    const std::int64_t value = 42; // a whole value slot, 42 in its first four bytes
     DbParamOrder order;
     order.setOrder(-7, -3, &value, DbParamOrder::TYPE_LONG, 0, false);
     EXPECT_EQ(order.getLongValue(), 42);

@@ -140,6 +140,28 @@ TEST_F(LanguageFiles, EnabledLanguagesFromSysconf) {
     EXPECT_TRUE(configuration.languages().documentTags(1).empty());
 }
 
+TEST_F(LanguageFiles, LanguageRecordTravelsPacked) {
+    writeWide(file("LANGCONF.TXT"), kLangConf);
+    LanguageOptionImpl option(file("LANGCONF.TXT"));
+    LanguageConfiguration sender(option);
+    ASSERT_EQ(sender.entryCount(), 2);
+    sender.setValue(1, 1);
+    std::uint8_t bytes[8];
+    // Record id, then one bit per language: the second one set.
+    EXPECT_EQ(sender.pack(bytes), 2);
+    EXPECT_EQ(bytes[0], 170);
+    EXPECT_EQ(bytes[1], 0x02);
+
+    LanguageConfiguration receiver(option);
+    EXPECT_TRUE(receiver.unpack(bytes));
+    EXPECT_EQ(receiver.value(0), 0);
+    EXPECT_EQ(receiver.value(1), 1);
+    bytes[0] = 171;
+    receiver.setValue(1, 0);
+    EXPECT_FALSE(receiver.unpack(bytes));
+    EXPECT_EQ(receiver.value(1), 0);
+}
+
 TEST_F(LanguageFiles, StringTableLinesAndFallbacks) {
     writeWide(file("LANGCONF.TXT"), kLangConf);
     writeWide(file("ENG_TBL.TXT"), u"17 \"Seventeen\"\r\n"

@@ -1,7 +1,7 @@
 #include "Base/ZEBGeneral/Source/ZEBTimer.h"
 
-#include <atomic>
 #include <cstdio>
+#include <vector>
 
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/ZEBText.h"
@@ -99,7 +99,7 @@ void ZEBTimer::run() {
         if (held) {
             m_timerMutex.unlock();
         }
-        m_timerEvent.waitTimeout(static_cast<std::uint32_t>(m_period));
+        m_timerEvent.waitTimeout(static_cast<std::uint32_t>(m_period.load()));
         m_timerMutex.lock();
         held = true;
         if (isActive()) {
@@ -155,9 +155,16 @@ void ZEBTimer::stop() {
 }
 
 void printAll(ZEBText& sink) {
+    // The list is copied under the lock and written without it: the sink may lock on its own.
+    std::vector<ZEBTimer*> timers;
+    {
+        StateLock lock;
+        for (ZEBTimer* timer : allTimers()) {
+            timers.push_back(timer);
+        }
+    }
     char line[200];
-    StateLock lock;
-    for (ZEBTimer* timer : allTimers()) {
+    for (ZEBTimer* timer : timers) {
         std::snprintf(line, sizeof line, "%ld[parent]\t%ld[ms]\t%s\t%ld[id]\t%s\t%ld[start]\t%ld[stop]",
                       static_cast<long>(timer->owner().processId()), static_cast<long>(timer->period()),
                       timer->isActive() ? "Active" : "Deactive", static_cast<long>(timer->timerId()),

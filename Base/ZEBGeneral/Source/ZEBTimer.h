@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "Base/Hw/Posix/ShellEvent.h"
@@ -60,7 +61,8 @@ private:
     ShellEvent m_timerEvent{"ZEBTimer.m_timer"};
     ProcessIdent m_owner;
     ShellEvent m_startEvent{"ZEBTimer.m_startEvent"};
-    std::int32_t m_period = kDefaultPeriodMs;
+    // Set from any thread, read by the timer thread at the start of each wait.
+    std::atomic<std::int32_t> m_period{kDefaultPeriodMs};
     std::uint8_t m_active = 0;
     ShellEvent m_stopEvent{"ZEBTimer.m_stopEvent"};
     std::int32_t m_timerId;

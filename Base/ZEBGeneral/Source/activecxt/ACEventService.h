@@ -125,7 +125,7 @@ private:
     PriorityBuckets m_queue;
     // The queue's length for the look before sleeping (read without the lock).
     std::atomic<std::size_t> m_queueSize{0};
-    static constexpr int kSpinRounds = 4000;
+    static constexpr int kSpinRounds = 2000;
     bool m_waiting = false;
     bool m_stop = false;
     bool m_loopEnded = false;

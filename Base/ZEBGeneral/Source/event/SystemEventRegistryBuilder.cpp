@@ -9,6 +9,7 @@
 #include "Base/ZEBGeneral/Source/event/EventRepublisher.h"
 #include "Base/ZEBGeneral/Source/event/ISynchronousCall.h"
 #include "Base/ZEBGeneral/Source/event/RemoteEventDispatcherProvider.h"
+#include "Base/ZEBGeneral/Source/event/SystemEventRegistry.h"
 #include "Base/ZEBGeneral/Source/event/detail/SystemEventRegistryProxy.h"
 #include "Base/ZEBGeneral/Source/kvtnet/node/IKvtNodeManager.h"
 #include "Base/ZEBGeneral/Source/thread/OsEventPool.h"
@@ -41,6 +42,18 @@ SystemEventRegistryImpl::~SystemEventRegistryImpl() {
 }
 
 } // namespace detail
+
+SystemEventRegistryBuilder* SystemEventRegistryBuilder::createForNode(const HwModuleList& mainModules) {
+    auto* pBuilder = new SystemEventRegistryBuilder();
+    pBuilder->setMainHwModules(mainModules);
+    pBuilder->setRegistryProcessId(ProcessIdent(ProcessMap::instance()->processIdOf(kRegistryRole)));
+    pBuilder->setRepublishingProcessId(ProcessIdent(ProcessMap::instance()->processIdOf(kRepublishRole)));
+    return pBuilder;
+}
+
+void SystemEventRegistryBuilder::initSystemEventRegistry(const HwModuleList& mainModules) {
+    SystemEventRegistry::initialize(std::shared_ptr<IEventRegistryFactory>(createForNode(mainModules)));
+}
 
 IEventRegistry* SystemEventRegistryBuilder::create() {
     const auto& registryProcess = m_properties.get<ProcessIdent>("RegistryProcessId");

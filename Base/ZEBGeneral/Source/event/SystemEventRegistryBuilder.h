@@ -41,6 +41,15 @@ public:
     // A missing setting: NoSuchPropertyException; one of another type: BadPropertyTypeException.
     IEventRegistry* create() override;
 
+    // The node start-up's builder: the main modules given, the registry and republish
+    // processes from the process map's roles (-1008, -1015).
+    static SystemEventRegistryBuilder* createForNode(const HwModuleList& mainModules);
+    // Installs that builder as the factory of the system event registry.
+    static void initSystemEventRegistry(const HwModuleList& mainModules);
+
+    static constexpr std::int32_t kRegistryRole = -1008;
+    static constexpr std::int32_t kRepublishRole = -1015;
+
     const zeb::util::PropertySet& properties() const { return m_properties; }
 
 private:
