@@ -37,3 +37,29 @@ public:
 // The installed database access, or none before the database is up.
 IDbItemAccess* installedDbItemAccess();
 void installDbItemAccess(IDbItemAccess* access);
+
+class IZEBDataBase;
+
+// The node database's own IDbItemAccess: every call goes through the database handle and
+// its checks. Not owned handle; it must outlive this object.
+class DataBaseItemAccess : public IDbItemAccess {
+public:
+    explicit DataBaseItemAccess(const IZEBDataBase& handle);
+
+    std::int32_t getType(const DataBaseIdent& ident) override;
+    bool getLong(const DataBaseIdent& ident, std::int32_t& value) override;
+    bool getFloat(const DataBaseIdent& ident, double& value) override;
+    bool getBool(const DataBaseIdent& ident, bool& value) override;
+    bool getString(const DataBaseIdent& ident, ZEBString& value) override;
+    bool setLong(const DataBaseIdent& ident, std::int32_t value) override;
+    bool setFloat(const DataBaseIdent& ident, double value) override;
+    bool setBool(const DataBaseIdent& ident, bool value) override;
+    bool setString(const DataBaseIdent& ident, const ZEBString& value) override;
+    bool findItemId(const char* name, std::int32_t& id) override;
+
+private:
+    const IZEBDataBase& m_handle;
+};
+
+// Installs an access over the installed database (made once per process).
+void installDataBaseItemAccess();

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Base/ZEBBasic/Source/AssertHandler.h"
+#include "Base/ZEBGeneral/Source/DbItem.h"
+#include "Base/ZEBGeneral/Source/MailServer.h"
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 
 DbParamOrder::DbParamOrder() : Message(kMessageId), m_ident(-1, DataBaseIdent::kOwnUnit, 0) {}
@@ -132,4 +134,21 @@ double DbParamOrder::getDoubleValue() const {
         return 0.0;
     }
     return valueAs<double>(m_value);
+}
+
+namespace {
+// Runs under the database's item lock: never waits for a full mailbox (the mail server
+// reports a refused mail itself).
+void sendDbParamOrder(const ProcessIdent& subscriber, const DataBaseIdent& ident, std::int32_t type,
+                      const DbValue& value) {
+    DbParamOrder order;
+    order.setOrder(ident, value.bytes(), type, true);
+    ZEBMail mail;
+    order.toMail(mail);
+    MailServer::instance()->trySendMail(subscriber, mail);
+}
+} // namespace
+
+void installDbParamOrderSender() {
+    DbItem::setNotifier(&sendDbParamOrder);
 }

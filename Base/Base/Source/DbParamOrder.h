@@ -55,3 +55,7 @@ private:
     std::uint8_t m_value[kValueSize] = {};
     DataBaseIdent m_ident;
 };
+
+// Makes the database send its change notices as DbParamOrder mails through the mail server
+// to the subscriber's mailbox. Node start-up calls it before the database has subscribers.
+void installDbParamOrderSender();

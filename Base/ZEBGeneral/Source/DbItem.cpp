@@ -7,6 +7,7 @@
 
 #include "Base/Hw/Posix/OsShell.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
+#include "Base/ZEBBasic/Source/Crc32.h"
 
 namespace {
 std::atomic<DbItem::Notifier> s_notifier{nullptr};
@@ -24,21 +25,63 @@ DbItem::DbItem(const DataBaseTableItem& row, std::int32_t ownUnit, bool resetToD
         ZEB_ASSERT_VALUE(row.id);
         return;
     }
-    m_handle = m_memory->allocate(m_row.elementSize(), m_row.numberOfItems, nullptr);
+    const bool ramItem = m_row.memType != 0 && m_row.memType != 2;
+    m_checked = !ramItem;
+    m_handle = m_memory->allocate(m_row.elementSize(), m_row.numberOfItems + (m_checked ? 1 : 0), nullptr);
     if (m_handle < 0) {
         ZEB_ASSERT_VALUE(row.id);
         return;
     }
-    const bool ramItem = m_row.memType != 0 && m_row.memType != 2;
+    if (!resetToDefaults && m_checked) {
+        std::vector<unsigned char> stored(static_cast<std::size_t>(m_memory->sizeOf(m_handle)), 0);
+        std::uint32_t check = 0;
+        if (stored.size() >= dataSize() + 4 && m_memory->read(m_handle, stored.data())) {
+            std::memcpy(&check, stored.data() + dataSize(), sizeof check);
+        }
+        if (check != Crc32::of(stored.data(), static_cast<unsigned long>(dataSize()))) {
+            // Damaged values: reported, and the item starts from its defaults.
+            ZEB_ASSERT_FORMAT("Db id %d checksum error", row.id);
+            resetToDefaults = true;
+        }
+    }
     if (resetToDefaults || ramItem) {
         const std::vector<unsigned char> bytes = defaults();
-        m_memory->write(m_handle, bytes.data());
+        storeAll(bytes.data());
     }
 }
 
+std::size_t DbItem::dataSize() const {
+    return static_cast<std::size_t>(m_row.elementSize()) * static_cast<std::size_t>(m_row.numberOfItems);
+}
+
+bool DbItem::storeAll(const unsigned char* data) {
+    if (!m_checked) {
+        return m_memory->write(m_handle, data);
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(m_memory->sizeOf(m_handle)), 0);
+    std::memcpy(bytes.data(), data, dataSize());
+    const std::uint32_t check = Crc32::of(data, static_cast<unsigned long>(dataSize()));
+    std::memcpy(bytes.data() + dataSize(), &check, sizeof check);
+    return m_memory->write(m_handle, bytes.data());
+}
+
+bool DbItem::storeElement(std::int32_t index, const unsigned char* element) {
+    if (!m_checked) {
+        return m_memory->writeElement(m_handle, element, index);
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(m_memory->sizeOf(m_handle)), 0);
+    if (!m_memory->read(m_handle, bytes.data())) {
+        return false;
+    }
+    const std::size_t size = static_cast<std::size_t>(m_row.elementSize());
+    std::memcpy(bytes.data() + static_cast<std::size_t>(index) * size, element, size);
+    const std::uint32_t check = Crc32::of(bytes.data(), static_cast<unsigned long>(dataSize()));
+    std::memcpy(bytes.data() + dataSize(), &check, sizeof check);
+    return m_memory->write(m_handle, bytes.data());
+}
+
 std::vector<unsigned char> DbItem::defaults() const {
-    const std::size_t size =
-        static_cast<std::size_t>(m_row.elementSize()) * static_cast<std::size_t>(m_row.numberOfItems);
+    const std::size_t size = dataSize();
     std::vector<unsigned char> bytes(size, 0);
     if (m_row.type == DBT_STRING) {
         std::memcpy(bytes.data(), m_row.defaultText.data(), std::min(size - 1, m_row.defaultText.size()));
@@ -100,7 +143,7 @@ bool DbItem::writeNumber(std::int32_t index, double value, std::int32_t notifyFl
     }
     const DbValue stored = fromNumber(value);
     const bool changed = !m_memory->equalsElement(m_handle, stored.bytes(), index);
-    if (changed && !m_memory->writeElement(m_handle, stored.bytes(), index)) {
+    if (changed && !storeElement(index, stored.bytes())) {
         return false;
     }
     m_writeTicks[static_cast<std::size_t>(index)] = oshTickCount();
@@ -127,7 +170,7 @@ bool DbItem::writeElement(std::int32_t index, const DbValue& value, std::int32_t
         }
     }
     const bool changed = !m_memory->equalsElement(m_handle, chunk, index);
-    if (changed && !m_memory->writeElement(m_handle, chunk, index)) {
+    if (changed && !storeElement(index, chunk)) {
         return false;
     }
     m_writeTicks[static_cast<std::size_t>(index)] = oshTickCount();
@@ -143,7 +186,7 @@ bool DbItem::readText(std::string& out) {
     if (!m_memory->read(m_handle, bytes.data())) {
         return false;
     }
-    out.assign(bytes.data());
+    out.assign(bytes.data(), strnlen(bytes.data(), dataSize()));
     return true;
 }
 
@@ -155,16 +198,23 @@ bool DbItem::readWideText(std::u16string& out) {
     if (!m_memory->read(m_handle, chars.data())) {
         return false;
     }
-    out.assign(chars.data());
+    std::size_t length = 0;
+    while (length < dataSize() / 2 && chars[length] != 0) {
+        ++length;
+    }
+    out.assign(chars.data(), length);
     return true;
 }
 
 bool DbItem::writeTextBytes(const void* chars, std::size_t count) {
-    const std::size_t size = static_cast<std::size_t>(m_memory->sizeOf(m_handle));
+    const std::size_t size = dataSize();
     std::vector<unsigned char> bytes(size, 0);
-    std::memcpy(bytes.data(), chars, std::min(count, size));
-    const bool changed = !m_memory->equals(m_handle, bytes.data());
-    if (changed && !m_memory->write(m_handle, bytes.data())) {
+    // The last element always ends the text.
+    std::memcpy(bytes.data(), chars, std::min(count, size - (m_row.type == DBT_STRING ? 1 : 2)));
+    std::vector<unsigned char> stored(static_cast<std::size_t>(m_memory->sizeOf(m_handle)), 0);
+    const bool changed =
+        !m_memory->read(m_handle, stored.data()) || std::memcmp(stored.data(), bytes.data(), size) != 0;
+    if (changed && !storeAll(bytes.data())) {
         return false;
     }
     std::fill(m_writeTicks.begin(), m_writeTicks.end(), oshTickCount());
@@ -188,6 +238,12 @@ bool DbItem::writeWideText(const std::u16string& text) {
     return writeTextBytes(text.data(), length * 2);
 }
 
+std::int32_t DbItem::reportedUnit() const {
+    // The unit the item belongs to, so that a subscriber finds its own ident in the notice; a
+    // node without a unit (none configured) reports unit 0, the unit of local items.
+    return m_ownUnit >= 0 ? m_ownUnit : 0;
+}
+
 void DbItem::notify(std::int32_t index, bool changed, bool force) {
     Notifier notifier = s_notifier.load();
     if (notifier == nullptr || m_subscribers.empty()) {
@@ -197,7 +253,7 @@ void DbItem::notify(std::int32_t index, bool changed, bool force) {
     if (!readElement(index, value)) {
         return;
     }
-    const DataBaseIdent ident(m_row.id, m_local ? 0 : m_ownUnit, index);
+    const DataBaseIdent ident(m_row.id, reportedUnit(), index);
     for (const Subscriber& s : m_subscribers) {
         if (s.index == index && (changed || force || s.everyWrite)) {
             notifier(s.process, ident, m_row.type, value);
@@ -222,7 +278,7 @@ bool DbItem::addSubscriber(const ProcessIdent& subscriber, std::int32_t index, b
         Notifier notifier = s_notifier.load();
         DbValue value;
         if (notifier != nullptr && readElement(index, value)) {
-            notifier(subscriber, DataBaseIdent(m_row.id, m_local ? 0 : m_ownUnit, index), m_row.type, value);
+            notifier(subscriber, DataBaseIdent(m_row.id, reportedUnit(), index), m_row.type, value);
         }
     }
     return true;

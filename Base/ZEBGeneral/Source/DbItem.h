@@ -68,13 +68,23 @@ private:
     DbValue fromNumber(double value) const;
     std::vector<unsigned char> defaults() const;
     void notify(std::int32_t index, bool changed, bool force);
+    std::int32_t reportedUnit() const;
     bool writeTextBytes(const void* chars, std::size_t bytes);
+    // Bytes of the item's values (without the check word).
+    std::size_t dataSize() const;
+    // Stores the whole item (dataSize bytes); a checked item gets its check word with it, in
+    // the same write, so a cut-off write never leaves values and check word disagreeing.
+    bool storeAll(const unsigned char* data);
+    bool storeElement(std::int32_t index, const unsigned char* bytes);
 
     DataBaseTableItem m_row;
     std::int32_t m_ownUnit;
     bool m_local;
     zeb::memory::IMemory* m_memory;
     std::int32_t m_handle = -1;
+    // Items kept over restarts (memory class 0 and 2) carry a CRC-32 of their values in one
+    // more element behind them; a start that finds it wrong reports the item and resets it.
+    bool m_checked = false;
     std::vector<std::uint32_t> m_writeTicks;
     std::vector<Subscriber> m_subscribers;
 };

@@ -1,0 +1,93 @@
+#include "Base/ZEBGeneral/Source/file/FileCopy.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "Base/Hw/Posix/OsShell.h"
+#include "Base/ZEBGeneral/Source/DbLinearScaling.h"
+#include "Base/ZEBGeneral/Source/ZEBFile.h"
+
+namespace {
+constexpr int kBlockSize = 512;
+std::mutex s_copyMutex;
+std::atomic<int> s_writeThrottle{0};
+
+bool copyLocked(ZEBFile& destination, ZEBFile& source, IDbLinearScaling* progress) {
+    destination.close();
+    if (!source.open(FM_READ_BINARY)) {
+        return false;
+    }
+    if (!destination.open(FM_WRITE_BINARY)) {
+        source.close();
+        return false;
+    }
+    char block[kBlockSize];
+    long total = 0;
+    int writes = 0;
+    bool failed = false;
+    const int throttle = s_writeThrottle.load();
+    while (true) {
+        const int got = source.readBlock(block, 1, kBlockSize);
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (destination.writeBlock(block, 1, got) != got) {
+            failed = true;
+            break;
+        }
+        total += got;
+        if (progress != nullptr) {
+            progress->setValue(static_cast<double>(total));
+        }
+        if (throttle > 0 && ++writes % throttle == 0) {
+            oshSleep(1);
+        }
+    }
+    int error = 0;
+    destination.close(error);
+    failed = failed || error != 0;
+    source.close();
+    if (failed) {
+        destination.remove();
+        return false;
+    }
+    if (progress != nullptr) {
+        progress->setValue(static_cast<double>(total));
+    }
+    CalendarTime created;
+    CalendarTime accessed;
+    CalendarTime written;
+    if (source.getFileTime(created, accessed, written)) {
+        destination.setFileTime(created, accessed, written);
+    }
+    return true;
+}
+} // namespace
+
+bool copyFile(ZEBFile& destination, ZEBFile& source, IDbLinearScaling* progress, bool lock) {
+    if (!lock) {
+        return copyLocked(destination, source, progress);
+    }
+    std::lock_guard<std::mutex> guard(s_copyMutex);
+    return copyLocked(destination, source, progress);
+}
+
+bool copyFile(ZEBFile& destination, ZEBFile& source, bool lock) {
+    return copyFile(destination, source, nullptr, lock);
+}
+
+bool canOpenForReading(ZEBFile& file) {
+    if (!file.open(FM_READ_BINARY)) {
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+void setFileCopyWriteThrottle(int writes) {
+    s_writeThrottle.store(writes);
+}
