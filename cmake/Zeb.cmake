@@ -28,7 +28,7 @@ function(zeb_component_tests)
       add_dependencies(test_${name} drumlin)
       gtest_discover_tests(test_${name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES TIMEOUT 120 ENVIRONMENT "TZ=UTC;ZEB_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+        PROPERTIES TIMEOUT 120 ENVIRONMENT "ZEB_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
         DISCOVERY_TIMEOUT 60)
     endif()
   endforeach()

@@ -6,4 +6,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
 build=${BUILD_DIR:-$top/build}
 cd "$build"
+# Tests that pack local times pin their own zone; everything else runs in UTC.
+export TZ=UTC
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300 "$@"

@@ -16,22 +16,20 @@
 #include "Base/Hw/Posix/file_shell_posix.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/Crc32.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 class ShellFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zeb_fsh_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.empty());
         AssertHandler::instance().resetForTest();
     }
     void TearDown() override {
         // Read-only files and folders must not stop the clean-up.
         std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
-        std::filesystem::remove_all(m_dir);
     }
 
     // A framework path: the folder and a backslash-separated name.
@@ -60,7 +58,8 @@ protected:
         return result;
     }
 
-    std::string m_dir;
+    zeb::test::TempFolder m_temp{"zeb_fsh"};
+    std::string m_dir = m_temp.path();
 };
 
 } // namespace

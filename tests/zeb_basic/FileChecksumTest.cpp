@@ -10,18 +10,16 @@
 #include "Base/ZEBBasic/Source/Crc32.h"
 #include "Base/ZEBBasic/Source/GZipLib.h"
 #include "Base/ZEBBasic/Source/XMLFileChecksum.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 class ChecksumFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zeb_cksum_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.empty());
         AssertHandler::instance().resetForTest();
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::string path(const char* name) const { return m_dir + "/" + name; }
     static void put(const std::string& file, const std::string& bytes) {
@@ -35,7 +33,8 @@ protected:
         return text.str();
     }
 
-    std::string m_dir;
+    zeb::test::TempFolder m_temp{"zeb_cksum"};
+    std::string m_dir = m_temp.path();
 };
 
 const char* const kDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"

@@ -7,6 +7,7 @@
 #include "Base/ZEBGeneral/Source/event/SerializableSingleEventSubcription.h"
 #include "Base/ZEBGeneral/Source/event/TimeBoundRepublishFilter.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/ModuleAddressTable.h"
+#include "tests/support/AssertReportRecorder.h"
 #include "tests/support/EventRegistryNode.h"
 #include "tests/zeb_general/RegistryTestEvents.h"
 
@@ -221,15 +222,46 @@ TEST_F(DistributedRegistryTest, ARemoteProcessDispatcherIsLookedUpOnceAndThenCac
     EXPECT_EQ(target.recorder.values(), std::vector<int>{31});
 }
 
-TEST(EventRegistryLookup, AnUnansweredLookupGivesNullAndIsAskedAgain) {
+TEST(EventRegistryLookup, ALookupOfAnUnknownProcessIsAnsweredEmptyAndAskedAgain) {
+    zeb::test::AssertReportRecorder asserts;
     zeb::test::InMemoryEventBus bus;
-    zeb::test::EventRegistryNode<200> a{bus, kNodeA, {kNodeA, kNodeB}};
-    zeb::test::EventRegistryNode<200> b{bus, kNodeB, {kNodeA, kNodeB}};
+    Node a{bus, kNodeA, {kNodeA, kNodeB}};
+    Node b{bus, kNodeB, {kNodeA, kNodeB}};
     const ProcessIdent unknown(78, 0, kNodeA);
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(b.registry->getProcessDispatcher(unknown), nullptr);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(190));
+    // The answering node replies at once instead of letting the asker wait for its time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2000));
     const int sent = b.remoteManager->sentCount();
     EXPECT_EQ(b.registry->getProcessDispatcher(unknown), nullptr);
     EXPECT_GT(b.remoteManager->sentCount(), sent);
+    EXPECT_TRUE(asserts.contains("EventDispacher not regsitered"));
+}
+
+// Input from another node that names what this node does not have is reported and dropped;
+// the registry context keeps serving lookups and deliveries.
+TEST_F(DistributedRegistryTest, ForeignInputNeverStopsTheRegistryContext) {
+    zeb::test::AssertReportRecorder asserts;
+    Subscriber target(a.registry.get(), "Target");
+    const ProcessIdent known(79, 0, kNodeA);
+    a.dispatcherRegistry.registerDispatcher(target.service(), known);
+
+    // A lookup for a process node A never registered.
+    EXPECT_EQ(b.registry->getProcessDispatcher(ProcessIdent(80, 0, kNodeA)), nullptr);
+    // An envelope for a dispatcher id node A never issued, sent from node B's side.
+    zeb::events::DistributedDispatchEvent unknownId(EventPtr(new TestOtherEvent(1)),
+                                                    zeb::kvtnet::service::moduleAddressOf(kNodeA), 4711);
+    b.registryContext.getEventService()->dispatch(
+        EventPtr(new zeb::events::DistributedDispatchEvent(unknownId)));
+    b.drain();
+    a.drain();
+    EXPECT_TRUE(asserts.contains("EventDispacher not regsitered"));
+    EXPECT_TRUE(asserts.contains("The requested interface id was not created by this factory"));
+
+    // Node A's registry context still answers and delivers.
+    zeb::events::IEventDispatcher* pFound = b.registry->getProcessDispatcher(known);
+    ASSERT_NE(pFound, nullptr);
+    pFound->dispatch(EventPtr(new TestOtherEvent(32)));
+    ASSERT_TRUE(target.recorder.waitFor(1));
+    EXPECT_EQ(target.recorder.values(), std::vector<int>{32});
 }

@@ -13,6 +13,7 @@
 #include "Base/ZEBGeneral/Source/ZEBDiskFile.h"
 #include "Base/ZEBGeneral/Source/file/FileCopy.h"
 #include "tests/support/AssertReportRecorder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ private:
 class FileCopy : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zeb_copy_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.empty());
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir);
         IDisk().setWriteProtection(false);
@@ -54,7 +53,6 @@ protected:
     void TearDown() override {
         IDisk().setWriteProtection(true);
         std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_dir);
     }
     static ZEBFileInfo disk(const char* name) {
         return ZEBFileInfo(FT_DISK, DP_MAIN, ZEBString(name), FF_ST, false);
@@ -71,7 +69,8 @@ protected:
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(m_dir + "/" + name); }
 
-    std::string m_dir;
+    zeb::test::TempFolder m_temp{"zeb_copy"};
+    std::string m_dir = m_temp.path();
     std::filesystem::path m_previous;
 };
 

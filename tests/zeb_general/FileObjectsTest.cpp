@@ -21,6 +21,7 @@
 #include "Base/ZEBGeneral/Source/ZEBRamFile.h"
 #include "Base/ZEBGeneral/Source/file/FileInfoStrings.h"
 #include "Base/ZEBGeneral/Source/file/GlobalFileInfoStringsProvider.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ namespace {
 class DiskFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zeb_disk_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.empty());
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir);
         AssertHandler::instance().resetForTest();
@@ -40,7 +39,6 @@ protected:
     void TearDown() override {
         IDisk().setWriteProtection(true);
         std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_dir);
     }
     int asserts() const { return AssertHandler::instance().count(); }
     void put(const std::string& name, const std::string& bytes) const {
@@ -57,7 +55,8 @@ protected:
         return ZEBFileInfo(FT_DISK, DP_MAIN, ZEBString(name), format, false);
     }
 
-    std::string m_dir;
+    zeb::test::TempFolder m_temp{"zeb_disk"};
+    std::string m_dir = m_temp.path();
     std::filesystem::path m_previous;
 };
 

@@ -8,6 +8,7 @@
 
 #include "Base/Hw/Posix/StdioFile.h"
 #include "Base/ZEBBasic/Source/Crc32.h"
+#include "Base/ZEBBasic/Source/SplitMix64.h"
 
 namespace zeb::hw {
 
@@ -83,12 +84,7 @@ constexpr std::array<std::uint32_t, 256> makeHashTable() {
     std::array<std::uint32_t, 256> table{};
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
     for (auto& entry : table) {
-        state += 0x9E3779B97F4A7C15ULL;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        z ^= z >> 31;
-        entry = static_cast<std::uint32_t>(z >> 32);
+        entry = static_cast<std::uint32_t>(splitMix64Next(state) >> 32);
     }
     table[0] = 0xF53E1837u;
     table[1] = 0x5F14C86Bu;

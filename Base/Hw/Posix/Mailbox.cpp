@@ -16,16 +16,7 @@ std::atomic<bool> g_supervision{false};
 zeb::os::MailBox* g_mailboxes[OSH_MAX_MAILBOXES] = {};
 int g_mailboxCount = 0;
 
-using Clock = std::chrono::steady_clock;
-
-template <class Pred>
-bool waitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, std::uint32_t ms, Pred ready) {
-    if (ms == OSH_INFINITE) {
-        cv.wait(lock, ready);
-        return true;
-    }
-    return cv.wait_until(lock, Clock::now() + std::chrono::milliseconds(ms), ready);
-}
+using zeb::hw::detail::waitFor;
 
 void reportLimit(const char* what, const std::string& name, const std::string& owner) {
     ZEB_ASSERT_FORMAT("%s", what);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Base/Hw/Posix/OsShell.h"
+#include "Base/Hw/Posix/OsShellInternal.h"
 #include "Base/Hw/Posix/ShellEvent.h"
 #include "Base/Hw/Posix/ZEBMutex.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
@@ -18,17 +19,7 @@ namespace {
 constexpr int kWaitObject = 0;  // taken / signalled
 constexpr int kWaitFailed = -1; // bad handle
 
-using Clock = std::chrono::steady_clock;
-
-// Waits on cv until ready() holds or the time-out passes; OSH_INFINITE waits for ever.
-template <class Pred>
-bool waitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, std::uint32_t ms, Pred ready) {
-    if (ms == OSH_INFINITE) {
-        cv.wait(lock, ready);
-        return true;
-    }
-    return cv.wait_until(lock, Clock::now() + std::chrono::milliseconds(ms), ready);
-}
+using zeb::hw::detail::waitFor;
 
 } // namespace
 

@@ -83,6 +83,24 @@ std::string lastPart(const std::string& native) {
     return slash == std::string::npos ? native : native.substr(slash + 1);
 }
 
+// read() and write() may move less than asked or be interrupted by a signal: go on until all is
+// moved or the descriptor reports its end or an error. Returns the bytes moved.
+template <typename Byte, typename Transfer>
+std::int32_t transferAll(int fd, Byte* bytes, std::int32_t count, Transfer transfer) {
+    std::int32_t done = 0;
+    while (done < count) {
+        const ssize_t n = transfer(fd, bytes + done, static_cast<std::size_t>(count - done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::int32_t>(n);
+    }
+    return done;
+}
+
 } // namespace
 
 std::string fshNativePath(const char* path) {
@@ -325,38 +343,14 @@ std::int32_t fshWriteFile(FSH_HANDLE handle, const void* data, std::int32_t coun
     if (handle == nullptr || count <= 0) {
         return 0;
     }
-    const auto* bytes = static_cast<const char*>(data);
-    std::int32_t done = 0;
-    while (done < count) {
-        const ssize_t n = write(handle->fd, bytes + done, static_cast<std::size_t>(count - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::int32_t>(n);
-    }
-    return done;
+    return transferAll(handle->fd, static_cast<const char*>(data), count, ::write);
 }
 
 std::int32_t fshReadFile(FSH_HANDLE handle, void* buffer, std::int32_t count) {
     if (handle == nullptr || count <= 0) {
         return 0;
     }
-    auto* bytes = static_cast<char*>(buffer);
-    std::int32_t done = 0;
-    while (done < count) {
-        const ssize_t n = read(handle->fd, bytes + done, static_cast<std::size_t>(count - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::int32_t>(n);
-    }
-    return done;
+    return transferAll(handle->fd, static_cast<char*>(buffer), count, ::read);
 }
 
 std::int32_t fshFileSize(FSH_HANDLE handle) {

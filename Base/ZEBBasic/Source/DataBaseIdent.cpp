@@ -4,6 +4,7 @@
 
 #include "Base/ZEBBasic/Source/GlobalModuleInfo.h"
 #include "Base/ZEBBasic/Source/IDataBaseTableQuery.h"
+#include "Base/ZEBBasic/Source/SplitMix64.h"
 
 namespace {
 
@@ -12,11 +13,7 @@ constexpr std::array<std::uint32_t, 256> makeHashTable() {
     std::array<std::uint32_t, 256> table{};
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     for (auto& entry : table) {
-        state += 0x9E3779B97F4A7C15ull;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        entry = static_cast<std::uint32_t>(z ^ (z >> 31));
+        entry = static_cast<std::uint32_t>(splitMix64Next(state));
     }
     return table;
 }

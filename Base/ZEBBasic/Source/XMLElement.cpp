@@ -2,6 +2,7 @@
 
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/ZEBText.h"
+#include "Base/ZEBBasic/Source/ZEBTokenizer.h"
 
 XMLElement::XMLElement(const ZEBString& tag, bool mandatory) : m_mandatory(mandatory), m_tag(tag) {}
 
@@ -152,19 +153,9 @@ bool XMLElement::readArguments(ZEBText& stream, std::string& pending) {
         return true;
     }
     std::vector<std::string> tokens;
-    std::string current;
-    for (char c : m_attributeText) {
-        if (c == '"') {
-            if (!current.empty()) {
-                tokens.push_back(current);
-            }
-            current.clear();
-        } else {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty()) {
-        tokens.push_back(current);
+    ZEBTokenizer parts(m_attributeText.c_str(), "\"", 0);
+    for (ZEBString part; parts.next(part);) {
+        tokens.emplace_back(part.text());
     }
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         std::string name = tokens[i];

@@ -28,6 +28,16 @@ bool readPieces(std::FILE* file, std::vector<Piece>& pieces) {
     return true;
 }
 
+bool readFilePieces(const char* path, std::vector<Piece>& pieces) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    readPieces(file, pieces);
+    std::fclose(file);
+    return true;
+}
+
 // Writes the collected text from offset on and cuts the file after it, so that a shorter
 // rewrite leaves no stale bytes behind.
 bool writeBack(std::FILE* file, long offset, const std::string& text) {
@@ -41,13 +51,10 @@ bool writeBack(std::FILE* file, long offset, const std::string& text) {
     return ftruncate(fileno(file), offset + static_cast<long>(text.size())) == 0;
 }
 
-} // namespace
-
-XMLFileChecksum::XMLFileChecksum(const std::string& tag, bool decimal, bool zeroFill)
-    : m_tag(tag), m_start("<" + tag + ">"), m_end("</" + tag + ">"), m_placeholder("<" + tag + "/>"),
-      m_decimal(decimal), m_zeroFill(zeroFill) {}
-
-long XMLFileChecksum::prepare(const char* path) {
+// Hands the pieces of the file in order to edit until it changes one, then writes that piece
+// and all after it back in place. -1: the file cannot be opened or written; -2: no piece was
+// changed; 0: done.
+template <class Edit> long rewriteFirst(const char* path, Edit edit) {
     std::FILE* file = std::fopen(path, "r+b");
     if (file == nullptr) {
         return -1;
@@ -56,20 +63,9 @@ long XMLFileChecksum::prepare(const char* path) {
     readPieces(file, pieces);
     long result = -2;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        std::string& text = pieces[i].text;
-        const auto at = text.find(m_placeholder);
-        if (at == std::string::npos) {
+        if (!edit(pieces[i].text)) {
             continue;
         }
-        // Only a line end that really follows the placeholder goes with it.
-        std::size_t cut = m_placeholder.size();
-        if (text.compare(at + cut, 2, "\r\n") == 0) {
-            cut += 2;
-        } else if (text.compare(at + cut, 1, "\n") == 0) {
-            cut += 1;
-        }
-        text.erase(at, cut);
-        text += m_start + m_end + "\r\n";
         std::string collected;
         for (std::size_t j = i; j < pieces.size(); ++j) {
             collected += pieces[j].text;
@@ -81,26 +77,61 @@ long XMLFileChecksum::prepare(const char* path) {
     return result;
 }
 
+// Finds the value between the start tag and the end tag of one piece.
+bool findValue(const std::string& text, const std::string& startTag, const std::string& endTag,
+               std::size_t& valueAt, std::size_t& length) {
+    const auto start = text.find(startTag);
+    if (start == std::string::npos) {
+        return false;
+    }
+    valueAt = start + startTag.size();
+    const auto end = text.find(endTag, valueAt);
+    if (end == std::string::npos) {
+        return false;
+    }
+    length = end - valueAt;
+    return true;
+}
+
+} // namespace
+
+XMLFileChecksum::XMLFileChecksum(const std::string& tag, bool decimal, bool zeroFill)
+    : m_tag(tag), m_start("<" + tag + ">"), m_end("</" + tag + ">"), m_placeholder("<" + tag + "/>"),
+      m_decimal(decimal), m_zeroFill(zeroFill) {}
+
+long XMLFileChecksum::prepare(const char* path) {
+    return rewriteFirst(path, [this](std::string& text) {
+        const auto at = text.find(m_placeholder);
+        if (at == std::string::npos) {
+            return false;
+        }
+        // Only a line end that really follows the placeholder goes with it.
+        std::size_t cut = m_placeholder.size();
+        if (text.compare(at + cut, 2, "\r\n") == 0) {
+            cut += 2;
+        } else if (text.compare(at + cut, 1, "\n") == 0) {
+            cut += 1;
+        }
+        text.erase(at, cut);
+        text += m_start + m_end + "\r\n";
+        return true;
+    });
+}
+
 long XMLFileChecksum::compute(const char* path, unsigned long& crc) {
     m_crc.reset();
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    std::vector<Piece> pieces;
+    if (!readFilePieces(path, pieces)) {
         return -1;
     }
-    std::vector<Piece> pieces;
-    readPieces(file, pieces);
-    std::fclose(file);
     for (auto& piece : pieces) {
         std::string& text = piece.text;
-        const auto start = text.find(m_start);
-        if (start != std::string::npos) {
-            const auto valueAt = start + m_start.size();
-            const auto end = text.find(m_end, valueAt);
-            if (end != std::string::npos) {
-                text.erase(valueAt, end - valueAt);
-                if (m_zeroFill) {
-                    text.insert(valueAt, "0");
-                }
+        std::size_t valueAt = 0;
+        std::size_t length = 0;
+        if (findValue(text, m_start, m_end, valueAt, length)) {
+            text.erase(valueAt, length);
+            if (m_zeroFill) {
+                text.insert(valueAt, "0");
             }
         }
         m_crc.update(text.data(), text.size());
@@ -113,28 +144,20 @@ long XMLFileChecksum::compute(const char* path, unsigned long& crc) {
 long XMLFileChecksum::readStored(const char* path, std::string& value) {
     const std::size_t maximum = m_decimal ? 10 : 8;
     value.clear();
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    std::vector<Piece> pieces;
+    if (!readFilePieces(path, pieces)) {
         return -1;
     }
-    std::vector<Piece> pieces;
-    readPieces(file, pieces);
-    std::fclose(file);
     for (const auto& piece : pieces) {
         const std::string& text = piece.text;
         if (text.find(m_placeholder) != std::string::npos) {
             return -2;
         }
-        const auto start = text.find(m_start);
-        if (start == std::string::npos) {
+        std::size_t valueAt = 0;
+        std::size_t length = 0;
+        if (!findValue(text, m_start, m_end, valueAt, length)) {
             continue;
         }
-        const auto valueAt = start + m_start.size();
-        const auto end = text.find(m_end, valueAt);
-        if (end == std::string::npos) {
-            continue;
-        }
-        const std::size_t length = end - valueAt;
         if (length < 1 || length > maximum) {
             return -2;
         }
@@ -150,35 +173,15 @@ long XMLFileChecksum::write(const char* path) {
     compute(path, crc);
     char formatted[16];
     std::snprintf(formatted, sizeof formatted, m_decimal ? "%010lu" : "%08lX", crc);
-
-    std::FILE* file = std::fopen(path, "r+b");
-    if (file == nullptr) {
-        return -1;
-    }
-    std::vector<Piece> pieces;
-    readPieces(file, pieces);
-    long result = -2;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        std::string& text = pieces[i].text;
-        const auto start = text.find(m_start);
-        if (start == std::string::npos) {
-            continue;
+    return rewriteFirst(path, [&](std::string& text) {
+        std::size_t valueAt = 0;
+        std::size_t length = 0;
+        if (!findValue(text, m_start, m_end, valueAt, length)) {
+            return false;
         }
-        const auto valueAt = start + m_start.size();
-        const auto end = text.find(m_end, valueAt);
-        if (end == std::string::npos) {
-            continue;
-        }
-        text.replace(valueAt, end - valueAt, formatted);
-        std::string collected;
-        for (std::size_t j = i; j < pieces.size(); ++j) {
-            collected += pieces[j].text;
-        }
-        result = writeBack(file, pieces[i].offset, collected) ? 0 : -1;
-        break;
-    }
-    std::fclose(file);
-    return result;
+        text.replace(valueAt, length, formatted);
+        return true;
+    });
 }
 
 long XMLFileChecksum::verify(const char* path) {

@@ -7,6 +7,22 @@
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/ZEBText.h"
 
+namespace {
+
+// A value outside the element's range is a programming or data fault: report it and pin the
+// value to the nearer bound so that what is written or read stays usable.
+template <typename T> void clampReported(T& value, T minimum, T maximum) {
+    if (value < minimum) {
+        ZEB_ASSERT_FAILED();
+        value = minimum;
+    } else if (value > maximum) {
+        ZEB_ASSERT_FAILED();
+        value = maximum;
+    }
+}
+
+} // namespace
+
 // ---- string ----------------------------------------------------------------------------
 
 XMLStringElement::XMLStringElement(const ZEBString& tag, ZEBString* value, bool mandatory)
@@ -63,13 +79,7 @@ bool XMLLongElement::writeContent(ZEBText& stream, bool, std::int32_t) {
         return true;
     }
     std::int32_t value = *m_value;
-    if (value < m_minimum) {
-        ZEB_ASSERT_FAILED();
-        value = m_minimum;
-    } else if (value > m_maximum) {
-        ZEB_ASSERT_FAILED();
-        value = m_maximum;
-    }
+    clampReported(value, m_minimum, m_maximum);
     char text[32];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
     stream.writeText(text, false);
@@ -82,13 +92,7 @@ bool XMLLongElement::readContent(ZEBText& stream, std::string& pending) {
     if (!m_parser.readLong(stream, target, pending)) {
         return false;
     }
-    if (target < m_minimum) {
-        ZEB_ASSERT_FAILED();
-        target = m_minimum;
-    } else if (target > m_maximum) {
-        ZEB_ASSERT_FAILED();
-        target = m_maximum;
-    }
+    clampReported(target, m_minimum, m_maximum);
     return true;
 }
 
@@ -105,13 +109,7 @@ bool XMLUnsignedLongElement::writeContent(ZEBText& stream, bool, std::int32_t) {
         return true;
     }
     std::uint32_t value = *m_value;
-    if (value < m_minimum) {
-        ZEB_ASSERT_FAILED();
-        value = m_minimum;
-    } else if (value > m_maximum) {
-        ZEB_ASSERT_FAILED();
-        value = m_maximum;
-    }
+    clampReported(value, m_minimum, m_maximum);
     char text[32];
     std::snprintf(text, sizeof text, m_base == 16 ? "%lx" : "%lu", static_cast<unsigned long>(value));
     stream.writeText(text, false);
@@ -124,13 +122,7 @@ bool XMLUnsignedLongElement::readContent(ZEBText& stream, std::string& pending) 
     if (!m_parser.readUnsigned(stream, target, pending, m_base)) {
         return false;
     }
-    if (target < m_minimum) {
-        ZEB_ASSERT_FAILED();
-        target = m_minimum;
-    } else if (target > m_maximum) {
-        ZEB_ASSERT_FAILED();
-        target = m_maximum;
-    }
+    clampReported(target, m_minimum, m_maximum);
     return true;
 }
 

@@ -80,19 +80,12 @@ int ZEBDateTime::pack(unsigned char* buffer, int size, bool write) {
         return 0;
     }
     if (write) {
-        const auto ms = static_cast<std::uint32_t>(m_milliseconds);
-        buffer[0] = static_cast<unsigned char>(ms);
-        buffer[1] = static_cast<unsigned char>(ms >> 8);
-        buffer[2] = static_cast<unsigned char>(ms >> 16);
-        buffer[3] = static_cast<unsigned char>((ms >> 24) & 0x0F);
-        const auto days = static_cast<std::uint32_t>(m_days);
-        buffer[4] = static_cast<unsigned char>(days);
-        buffer[5] = static_cast<unsigned char>(days >> 8);
+        // The top four bits of the millisecond field are not stored.
+        zeb::writeUInt32LE(buffer, static_cast<std::uint32_t>(m_milliseconds) & 0x0FFFFFFFu);
+        zeb::writeUInt16LE(buffer + 4, static_cast<std::uint16_t>(m_days));
     } else {
-        m_milliseconds = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(buffer[0]) | (static_cast<std::uint32_t>(buffer[1]) << 8) |
-            (static_cast<std::uint32_t>(buffer[2]) << 16) | (static_cast<std::uint32_t>(buffer[3]) << 24));
-        m_days = static_cast<std::int32_t>(buffer[4] | (buffer[5] << 8));
+        m_milliseconds = static_cast<std::int32_t>(zeb::readUInt32LE(buffer));
+        m_days = zeb::readUInt16LE(buffer + 4);
     }
     return kPackedSize;
 }

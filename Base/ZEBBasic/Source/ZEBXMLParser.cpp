@@ -13,6 +13,7 @@
 #include "Base/ZEBBasic/Source/ConsolePrint.h"
 #include "Base/ZEBBasic/Source/ZEBString.h"
 #include "Base/ZEBBasic/Source/ZEBText.h"
+#include "Base/ZEBBasic/Source/ZEBTokenizer.h"
 
 namespace {
 // Swapped by the logging side while readers may be tracing on other threads.
@@ -167,6 +168,18 @@ bool ZEBXMLParser::ensureText(ZEBText& stream, std::string& pending, std::string
     return true;
 }
 
+bool ZEBXMLParser::nextTagLine(ZEBText& stream, std::string& pending, std::string& line) {
+    if (!ensureText(stream, pending, line)) {
+        return false;
+    }
+    while (line.empty() || line[0] != '<') {
+        if (!getContentLine(stream, line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ZEBXMLParser::readDeclaration(ZEBText& stream, std::string& pending) {
     std::string line;
     if (!ensureText(stream, pending, line)) {
@@ -189,19 +202,9 @@ bool ZEBXMLParser::readDeclaration(ZEBText& stream, std::string& pending) {
     pending = declaration.substr(close + 2);
     declaration.erase(close);
     std::vector<std::string> tokens;
-    std::string current;
-    for (char c : declaration) {
-        if (c == ' ' || c == '=' || c == '"' || c == '\t') {
-            if (!current.empty()) {
-                tokens.push_back(current);
-                current.clear();
-            }
-        } else {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty()) {
-        tokens.push_back(current);
+    ZEBTokenizer words(declaration.c_str(), " =\"\t", 0);
+    for (ZEBString word; words.next(word);) {
+        tokens.emplace_back(word.text());
     }
     if (tokens.empty() || tokens[0] != "xml") {
         return false;
@@ -224,13 +227,8 @@ bool ZEBXMLParser::readDeclaration(ZEBText& stream, std::string& pending) {
 
 bool ZEBXMLParser::nextStartTag(ZEBText& stream, std::string& tag, std::string& pending) {
     std::string line;
-    if (!ensureText(stream, pending, line)) {
+    if (!nextTagLine(stream, pending, line)) {
         return false;
-    }
-    while (line.empty() || line[0] != '<') {
-        if (!getContentLine(stream, line)) {
-            return false;
-        }
     }
     if (startsWith(line, "</")) {
         pending = line;
@@ -247,13 +245,8 @@ bool ZEBXMLParser::nextStartTag(ZEBText& stream, std::string& tag, std::string& 
 
 bool ZEBXMLParser::peekStartTag(const std::string& name, ZEBText& stream, std::string& pending) {
     std::string line;
-    if (!ensureText(stream, pending, line)) {
+    if (!nextTagLine(stream, pending, line)) {
         return false;
-    }
-    while (line.empty() || line[0] != '<') {
-        if (!getContentLine(stream, line)) {
-            return false;
-        }
     }
     std::string tag;
     std::size_t after = 0;
@@ -414,13 +407,8 @@ bool ZEBXMLParser::readBool(ZEBText& stream, bool& value, std::string& pending) 
 
 bool ZEBXMLParser::readEndTag(const std::string& name, ZEBText& stream, std::string& pending) {
     std::string line;
-    if (!ensureText(stream, pending, line)) {
+    if (!nextTagLine(stream, pending, line)) {
         return false;
-    }
-    while (line.empty() || line[0] != '<') {
-        if (!getContentLine(stream, line)) {
-            return false;
-        }
     }
     if (!startsWith(line, "</")) {
         pending = line;

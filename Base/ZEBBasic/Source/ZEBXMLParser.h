@@ -52,6 +52,8 @@ public:
 private:
     bool readLine(ZEBText& stream, std::string& line);
     bool firstToken(ZEBText& stream, std::string& pending, std::string& token);
+    // The pending text, else the next line, that starts with a tag; lines before it are passed over.
+    bool nextTagLine(ZEBText& stream, std::string& pending, std::string& line);
 
     std::string m_version = "1.0";
     std::string m_encoding = "UTF-8";

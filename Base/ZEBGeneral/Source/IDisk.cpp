@@ -17,6 +17,27 @@ namespace {
 constexpr std::uint16_t kListMask = 53; // read-only, system, directory, archive
 }
 
+template <class Visit> bool IDisk::forEachEntry(const ZEBFileInfo& folder, Visit visit) {
+    ZEBString path;
+    if (!folder.fullPath(path, true)) {
+        return false;
+    }
+    ZEBList<ZEBFileData> entries;
+    const std::string all = std::string(path.text()) + "\\*.*";
+    if (!m_fileShell->listFileData(entries, all.c_str(), 0x37)) {
+        return true;
+    }
+    for (const auto& entry : entries) {
+        if (entry.m_name == "." || entry.m_name == "..") {
+            continue;
+        }
+        if (!visit(entry)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 IDisk::IDisk(zeb::hw::IFileShell* fileShell, zeb::hw::IOsShell* osShell)
     : m_fileShell(fileShell != nullptr ? fileShell : &zeb::hw::FileShell::instance()), m_osShell(osShell) {
     RamDisk::instance();
@@ -61,6 +82,14 @@ void IDisk::setWriteProtection(bool on) {
     fshSetSwitch(on);
 }
 
+bool IDisk::checkWritable(DiskPath path) {
+    if (isDiskWritable(path)) {
+        return true;
+    }
+    ZEB_ASSERT_FAILED();
+    return false;
+}
+
 bool IDisk::isDiskWritable(DiskPath path) {
     switch (path) {
     case DP_MAIN:
@@ -83,8 +112,7 @@ bool IDisk::createDirectory(const ZEBFileInfo& info, bool withParents) {
     if (!checkType(info, false)) {
         return false;
     }
-    if (!isDiskWritable(info.diskPath())) {
-        ZEB_ASSERT_FAILED();
+    if (!checkWritable(info.diskPath())) {
         return false;
     }
     ZEBString path;
@@ -126,8 +154,7 @@ bool IDisk::remove(const ZEBFileInfo& info) {
     if (!checkType(info, false)) {
         return false;
     }
-    if (!isDiskWritable(info.diskPath())) {
-        ZEB_ASSERT_FAILED();
+    if (!checkWritable(info.diskPath())) {
         return false;
     }
     ZEBString path;
@@ -157,8 +184,7 @@ bool IDisk::rename(const ZEBFileInfo& from, const ZEBFileInfo& to) {
     if (!checkType(from, false) || !checkType(to, false)) {
         return false;
     }
-    if (!isDiskWritable(to.diskPath())) {
-        ZEB_ASSERT_FAILED();
+    if (!checkWritable(to.diskPath())) {
         return false;
     }
     ZEBString source;
@@ -319,41 +345,32 @@ bool IDisk::removeDirectory(const ZEBFileInfo& info, bool recursive, bool clearR
     if (!checkType(info, false)) {
         return false;
     }
-    if (!isDiskWritable(info.diskPath())) {
-        ZEB_ASSERT_FAILED();
+    if (!checkWritable(info.diskPath())) {
         return false;
     }
     ZEBString path;
     if (!info.fullPath(path, true)) {
         return false;
     }
-    if (recursive) {
-        ZEBList<ZEBFileData> entries;
-        const std::string all = std::string(path.text()) + "\\*.*";
-        if (m_fileShell->listFileData(entries, all.c_str(), 0x37)) {
-            for (const auto& entry : entries) {
-                if (entry.m_name == "." || entry.m_name == "..") {
-                    continue;
-                }
-                ZEBFileInfo child(info);
-                ZEBString name = info.name();
-                if (!name.isEmpty()) {
-                    name.append("\\");
-                }
-                name += entry.m_name;
-                child.setName(name, false);
-                if ((entry.m_attributes & FSH_ATTR_DIRECTORY) != 0) {
-                    if (!removeDirectory(child, true, clearReadOnly)) {
-                        return false;
-                    }
-                    continue;
-                }
-                if (clearReadOnly) {
-                    setReadOnly(child, false);
-                }
-                remove(child);
-            }
+    const bool emptied = !recursive || forEachEntry(info, [&](const ZEBFileData& entry) {
+        ZEBFileInfo child(info);
+        ZEBString name = info.name();
+        if (!name.isEmpty()) {
+            name.append("\\");
         }
+        name += entry.m_name;
+        child.setName(name, false);
+        if ((entry.m_attributes & FSH_ATTR_DIRECTORY) != 0) {
+            return removeDirectory(child, true, clearReadOnly);
+        }
+        if (clearReadOnly) {
+            setReadOnly(child, false);
+        }
+        remove(child);
+        return true;
+    });
+    if (!emptied) {
+        return false;
     }
     if (m_fileShell->isDirectory(path.text())) {
         return m_fileShell->removeDirectory(path.text(), false);
@@ -513,33 +530,15 @@ bool IDisk::setReadOnlyTree(const ZEBFileInfo& info, bool readOnly, bool recursi
     if (!checkType(info, false)) {
         return false;
     }
-    ZEBString path;
-    if (!info.fullPath(path, true)) {
-        return false;
-    }
-    ZEBList<ZEBFileData> entries;
-    const std::string all = std::string(path.text()) + "\\*.*";
-    if (!m_fileShell->listFileData(entries, all.c_str(), 0x37)) {
-        return true;
-    }
-    for (const auto& entry : entries) {
-        if (entry.m_name == "." || entry.m_name == "..") {
-            continue;
-        }
+    return forEachEntry(info, [&](const ZEBFileData& entry) {
         ZEBFileInfo child(info);
         child.setName(joinName(info.name(), entry.m_name), false);
         if ((entry.m_attributes & FSH_ATTR_DIRECTORY) != 0) {
-            if (recursive && !setReadOnlyTree(child, readOnly, true)) {
-                return false;
-            }
-            continue;
+            return !recursive || setReadOnlyTree(child, readOnly, true);
         }
         const bool isReadOnlyNow = (entry.m_attributes & FSH_ATTR_READONLY) != 0;
-        if (isReadOnlyNow != readOnly && !setReadOnly(child, readOnly)) {
-            return false;
-        }
-    }
-    return true;
+        return isReadOnlyNow == readOnly || setReadOnly(child, readOnly);
+    });
 }
 
 bool IDisk::copyDirectory(const ZEBFileInfo& from, const ZEBFileInfo& to) {
@@ -547,31 +546,18 @@ bool IDisk::copyDirectory(const ZEBFileInfo& from, const ZEBFileInfo& to) {
         ZEB_ASSERT_FAILED();
         return false;
     }
-    if (!isDiskWritable(to.diskPath())) {
-        ZEB_ASSERT_FAILED();
+    if (!checkWritable(to.diskPath())) {
         return false;
     }
     createDirectory(to, true);
-    ZEBString path;
-    if (!from.fullPath(path, true)) {
-        return false;
-    }
-    ZEBList<ZEBFileData> entries;
-    const std::string all = std::string(path.text()) + "\\*.*";
-    if (!m_fileShell->listFileData(entries, all.c_str(), 0x37)) {
-        return true;
-    }
-    for (const auto& entry : entries) {
-        if (entry.m_name == "." || entry.m_name == "..") {
-            continue;
-        }
+    return forEachEntry(from, [&](const ZEBFileData& entry) {
         ZEBFileInfo source(from);
         source.setName(joinName(from.name(), entry.m_name), false);
         ZEBFileInfo target(to);
         target.setName(joinName(to.name(), entry.m_name), false);
         if ((entry.m_attributes & FSH_ATTR_DIRECTORY) != 0) {
             copyDirectory(source, target);
-            continue;
+            return true;
         }
         FileAccessor in;
         FileAccessor out;
@@ -580,7 +566,7 @@ bool IDisk::copyDirectory(const ZEBFileInfo& from, const ZEBFileInfo& to) {
         in.open(source);
         out.open(target);
         if (!in.file().open(FM_READ_BINARY)) {
-            continue;
+            return true;
         }
         if (out.file().open(FM_WRITE_BINARY)) {
             char buffer[4096];
@@ -591,8 +577,8 @@ bool IDisk::copyDirectory(const ZEBFileInfo& from, const ZEBFileInfo& to) {
             out.file().close();
         }
         in.file().close();
-    }
-    return true;
+        return true;
+    });
 }
 
 int IDisk::formatDrive(char letter, zeb::hw::IFormatProgress* progress) {

@@ -63,10 +63,16 @@ public:
 private:
     // Asserts and gives false for types other than disk and RAM, and for RAM when not allowed.
     bool checkType(const ZEBFileInfo& info, bool ramAllowed);
+    // Asserts and gives false when the disk may not be changed.
+    bool checkWritable(DiskPath path);
     bool diskAvailable(DiskPath path);
     // Entries of one folder pattern in every folder below the start, named by their folder.
     void collectRecursive(const ZEBFileInfo& info, ZEBList<ZEBFileData>& out);
     static ZEBString joinName(const ZEBString& folder, const ZEBString& name);
+    // Hands every entry of a disk folder but "." and ".." to visit, which returns false to stop
+    // with false. False when the folder has no path; true, visiting nothing, when it cannot be
+    // listed.
+    template <class Visit> bool forEachEntry(const ZEBFileInfo& folder, Visit visit);
 
     zeb::hw::IFileShell* m_fileShell;
     zeb::hw::IOsShell* m_osShell;

@@ -26,14 +26,6 @@ bool RamDiskFile::open(const std::string& name, std::int32_t mode) {
             m_readCursor = std::next(m_clusters.begin());
         }
         return true;
-    case 2:
-    case 6:
-        truncate();
-        m_name = name;
-        m_inUse = true;
-        m_mode = mode;
-        m_created = std::time(nullptr);
-        return true;
     case 4:
     case 8:
         if (m_inUse && m_name == name && m_size > 0 && !m_clusters.empty()) {
@@ -44,6 +36,10 @@ bool RamDiskFile::open(const std::string& name, std::int32_t mode) {
             m_appendNewCluster = false;
             return true;
         }
+        // Appending to nothing starts a new file, as writing does.
+        [[fallthrough]];
+    case 2:
+    case 6:
         truncate();
         m_name = name;
         m_inUse = true;

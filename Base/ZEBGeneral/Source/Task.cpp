@@ -3,11 +3,9 @@
 #include <mutex>
 
 #include "Base/ZEBBasic/Include/ZEBMap.h"
-#include "Base/ZEBGeneral/Source/CrashMarker.h"
-#include "Base/ZEBGeneral/Source/Exception/DefaultExceptionHandler.h"
 #include "Base/ZEBGeneral/Source/Exception/SafetyActuationConfiguration.h"
-#include "Base/ZEBGeneral/Source/Exception/ThreadInfo.h"
 #include "Base/ZEBGeneral/Source/OsShell.h"
+#include "Base/ZEBGeneral/Source/TaskBody.h"
 
 namespace {
 // Filled during start-up, read afterwards; locked for tasks made later.
@@ -56,30 +54,13 @@ void Task::taskEntry(void* argument) {
         task->runProtected();
         return;
     }
-    oshInstallFaultTranslator();
-    try {
-        task->run();
-    } catch (...) {
-        task->m_osShell->errorIndication(10, -2);
-        writeCrashMarker();
-        throw;
-    }
+    runTaskBody([task] { task->run(); }, [task] { task->m_osShell->errorIndication(10, -2); });
 }
 
 void Task::runProtected() {
-    if (m_handler == nullptr) {
-        m_handler = new zeb::exception::DefaultExceptionHandler();
-    }
     zeb::exception::ThreadInfo info;
     info.setName(ZEBString(m_osShell->processName(static_cast<int>(m_processIndex))));
-    oshInstallFaultTranslator();
-    try {
-        run();
-    } catch (const std::exception& e) {
-        m_handler->handleException(info, e);
-    } catch (...) {
-        m_handler->handleUnknownException(info);
-    }
+    runTaskBodyHandled(m_handler, info, [this] { run(); });
     idleForever();
 }
 

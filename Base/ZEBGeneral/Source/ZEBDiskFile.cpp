@@ -11,6 +11,23 @@
 namespace {
 std::atomic<int> s_defaultReadYield{0};
 std::atomic<int> s_defaultWriteYield{0};
+
+// Compresses source into target, or expands it there; both must be disk files.
+bool gzipBetween(const ZEBFileInfo& source, const ZEBFileInfo& target, bool compress) {
+    if (!source.isDisk() || !target.isDisk()) {
+        ZEB_ASSERT_FAILED();
+        return false;
+    }
+    ZEBString sourcePath;
+    ZEBString targetPath;
+    if (!source.fullPath(sourcePath, false) || !target.fullPath(targetPath, false)) {
+        return false;
+    }
+    const std::string from = fshNativePath(sourcePath.text());
+    const std::string to = fshNativePath(targetPath.text());
+    GZip zip(6);
+    return compress ? zip.compress(from.c_str(), to.c_str()) : zip.expand(from.c_str(), to.c_str());
+}
 } // namespace
 
 void ZEBDiskFile::setDefaultYieldIntervals(int readInterval, int writeInterval) {
@@ -322,33 +339,11 @@ ZEBFileInfo ZEBDiskFile::archiveInfo() const {
 }
 
 bool ZEBDiskFile::archive() {
-    const ZEBFileInfo twin = archiveInfo();
-    if (!m_info.isDisk() || !twin.isDisk()) {
-        ZEB_ASSERT_FAILED();
-        return false;
-    }
-    ZEBString source;
-    ZEBString target;
-    if (!m_info.fullPath(source, false) || !twin.fullPath(target, false)) {
-        return false;
-    }
-    GZip zip(6);
-    return zip.compress(fshNativePath(source.text()).c_str(), fshNativePath(target.text()).c_str());
+    return gzipBetween(m_info, archiveInfo(), true);
 }
 
 bool ZEBDiskFile::restoreFromArchive() {
-    const ZEBFileInfo twin = archiveInfo();
-    if (!m_info.isDisk() || !twin.isDisk()) {
-        ZEB_ASSERT_FAILED();
-        return false;
-    }
-    ZEBString source;
-    ZEBString target;
-    if (!twin.fullPath(source, false) || !m_info.fullPath(target, false)) {
-        return false;
-    }
-    GZip zip(6);
-    return zip.expand(fshNativePath(source.text()).c_str(), fshNativePath(target.text()).c_str());
+    return gzipBetween(archiveInfo(), m_info, false);
 }
 
 bool ZEBLogDiskFile::writeText(const char* text, bool newline) {

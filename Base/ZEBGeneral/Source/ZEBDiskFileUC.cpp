@@ -46,7 +46,7 @@ template <class File, class Base> bool openWide(File& file, int mode) {
 } // namespace
 
 ZEBDiskFileUC::ZEBDiskFileUC(const ZEBFileInfo& info, std::shared_ptr<IDisk> disk)
-    : ZEBDiskFile(info, std::move(disk)) {
+    : ZEBUnicodeFile(info, std::move(disk)) {
     bind(this);
 }
 
@@ -54,7 +54,7 @@ bool ZEBDiskFileUC::open(int mode) {
     return openWide<ZEBDiskFileUC, ZEBDiskFile>(*this, mode);
 }
 
-ZEBRamFileUC::ZEBRamFileUC(const char* name, ZEBFileFormat format) : ZEBRamFile(name) {
+ZEBRamFileUC::ZEBRamFileUC(const char* name, ZEBFileFormat format) : ZEBUnicodeFile(name) {
     m_info.setFormat(format);
     bind(this);
 }

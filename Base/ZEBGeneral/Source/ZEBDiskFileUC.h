@@ -4,12 +4,12 @@
 #include "Base/ZEBGeneral/Source/ZEBRamFile.h"
 #include "Base/ZEBGeneral/Source/ZEBUnicode.h"
 
-// Disk file whose text goes through the UTF-16 / UTF-8 encoding.
-class ZEBDiskFileUC : public ZEBDiskFile, public ZEBUnicode {
+// A file class whose text goes through the UTF-16 / UTF-8 encoding; the deriving class
+// binds itself and supplies the raw bytes.
+template <class FileBase> class ZEBUnicodeFile : public FileBase, public ZEBUnicode {
 public:
-    ZEBDiskFileUC(const ZEBFileInfo& info, std::shared_ptr<IDisk> disk = nullptr);
+    using FileBase::FileBase;
 
-    bool open(int mode) override;
     bool readLine(ZEBStringUC& line, bool keepNewline) override { return readUnicodeLine(line, keepNewline); }
     bool readLine(char16_t* buffer, int size, bool keepNewline) override {
         return readUnicodeLine(buffer, size, keepNewline);
@@ -26,6 +26,14 @@ public:
     }
     bool writeText(const char* text, bool newline) override { return writeUnicodeText(text, newline); }
     bool writeChar(int c) override { return writeUnicodeChar(static_cast<unsigned short>(c)); }
+};
+
+// Disk file whose text goes through the UTF-16 / UTF-8 encoding.
+class ZEBDiskFileUC : public ZEBUnicodeFile<ZEBDiskFile> {
+public:
+    ZEBDiskFileUC(const ZEBFileInfo& info, std::shared_ptr<IDisk> disk = nullptr);
+
+    bool open(int mode) override;
 
 protected:
     int readBytes(char* buffer, int length) override {
@@ -37,27 +45,11 @@ protected:
 };
 
 // RAM-disk file whose text goes through the UTF-16 / UTF-8 encoding.
-class ZEBRamFileUC : public ZEBRamFile, public ZEBUnicode {
+class ZEBRamFileUC : public ZEBUnicodeFile<ZEBRamFile> {
 public:
     ZEBRamFileUC(const char* name, ZEBFileFormat format = FF_UC);
 
     bool open(int mode) override;
-    bool readLine(ZEBStringUC& line, bool keepNewline) override { return readUnicodeLine(line, keepNewline); }
-    bool readLine(char16_t* buffer, int size, bool keepNewline) override {
-        return readUnicodeLine(buffer, size, keepNewline);
-    }
-    bool readLine(ZEBString& line, bool keepNewline) override { return readUnicodeLine(line, keepNewline); }
-    bool readLine(char* buffer, int size, bool keepNewline) override {
-        return readUnicodeLine(buffer, size, keepNewline);
-    }
-    bool readChar(int& c) override { return readUnicodeChar(c); }
-    bool writeLine(const ZEBStringUC& text, bool newline) override { return writeUnicodeText(text, newline); }
-    bool writeText(const char16_t* text, bool newline) override { return writeUnicodeText(text, newline); }
-    bool writeLine(const ZEBString& text, bool newline) override {
-        return writeUnicodeText(text.text(), newline);
-    }
-    bool writeText(const char* text, bool newline) override { return writeUnicodeText(text, newline); }
-    bool writeChar(int c) override { return writeUnicodeChar(static_cast<unsigned short>(c)); }
 
 protected:
     int readBytes(char* buffer, int length) override { return readRaw(buffer, length); }

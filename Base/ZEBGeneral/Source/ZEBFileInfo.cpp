@@ -6,6 +6,7 @@
 #include "Base/Hw/Posix/OsShell.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/BaseException.h"
+#include "Base/ZEBBasic/Source/ZEBTokenizer.h"
 #include "Base/ZEBGeneral/Source/OsShell.h"
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 #include "Base/ZEBGeneral/Source/file/GlobalFileInfoStringsProvider.h"
@@ -105,19 +106,9 @@ void ZEBFileInfo::textForm(ZEBString& text, bool toText) {
         source.erase(comment);
     }
     std::vector<std::string> parts;
-    std::string current;
-    for (char c : source) {
-        if (c == '/') {
-            if (!current.empty()) {
-                parts.push_back(current);
-            }
-            current.clear();
-        } else {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty()) {
-        parts.push_back(current);
+    ZEBTokenizer words(source.c_str(), "/", 0);
+    for (ZEBString word; words.next(word);) {
+        parts.emplace_back(word.text());
     }
     static const char* const kMissing[4] = {"type not found", "path not found", "format not found",
                                             "name not found"};

@@ -7,12 +7,10 @@
 #include "Base/ZEBBasic/Include/ZEBMap.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBGeneral/Source/CanToProcessMapper.h"
-#include "Base/ZEBGeneral/Source/CrashMarker.h"
-#include "Base/ZEBGeneral/Source/Exception/DefaultExceptionHandler.h"
 #include "Base/ZEBGeneral/Source/Exception/GlobalSafetyActuationConfigurationProvider.h"
-#include "Base/ZEBGeneral/Source/Exception/ThreadInfo.h"
 #include "Base/ZEBGeneral/Source/Message.h"
 #include "Base/ZEBGeneral/Source/OwnNode.h"
+#include "Base/ZEBGeneral/Source/TaskBody.h"
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 
 namespace {
@@ -93,31 +91,14 @@ void ZEBProcessBase::threadEntry(void* argument) {
         process->runProtected();
         return;
     }
-    oshInstallFaultTranslator();
-    try {
-        process->run();
-    } catch (...) {
-        errorIndication(10, -2);
-        writeCrashMarker();
-        throw;
-    }
+    runTaskBody([process] { process->run(); }, [] { errorIndication(10, -2); });
 }
 
 void ZEBProcessBase::runProtected() {
-    if (m_handler == nullptr) {
-        m_handler = new zeb::exception::DefaultExceptionHandler();
-    }
     zeb::exception::ThreadInfo info;
     info.setName(m_name);
     info.setIdent(m_ident);
-    oshInstallFaultTranslator();
-    try {
-        run();
-    } catch (const std::exception& e) {
-        m_handler->handleException(info, e);
-    } catch (...) {
-        m_handler->handleUnknownException(info);
-    }
+    runTaskBodyHandled(m_handler, info, [this] { run(); });
     idleForever();
 }
 

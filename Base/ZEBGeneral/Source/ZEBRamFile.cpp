@@ -17,6 +17,24 @@ ZEBString ramName(const char* name) {
     }
     return result;
 }
+
+// Hands use() the file's own handle, or one opened for it alone and closed after; false, with
+// the name reported, when the file cannot be opened.
+template <class Use> bool withHandle(int own, const char* name, Use use) {
+    int handle = own;
+    if (handle < 0) {
+        handle = RamDisk::instance().open(name, FM_READ_TEXT);
+        if (handle < 0) {
+            ZEB_ASSERT_FORMAT("%s", name);
+            return false;
+        }
+    }
+    use(handle);
+    if (handle != own) {
+        RamDisk::instance().close(handle);
+    }
+    return true;
+}
 } // namespace
 
 ZEBRamFile::ZEBRamFile(const char* name)
@@ -146,34 +164,18 @@ int ZEBRamFile::readRaw(char* buffer, int length) {
 }
 
 int ZEBRamFile::size() {
-    if (m_handle >= 0) {
-        return RamDisk::instance().size(m_handle);
-    }
-    const int handle = RamDisk::instance().open(m_info.name().text(), FM_READ_TEXT);
-    if (handle < 0) {
-        ZEB_ASSERT_FORMAT("%s", m_info.name().text());
-        return 0;
-    }
-    const int bytes = RamDisk::instance().size(handle);
-    RamDisk::instance().close(handle);
+    int bytes = 0;
+    withHandle(m_handle, m_info.name().text(), [&](int handle) { bytes = RamDisk::instance().size(handle); });
     return bytes;
 }
 
 bool ZEBRamFile::getFileTime(CalendarTime& created, CalendarTime& accessed, CalendarTime& written) {
-    int handle = m_handle;
-    if (handle < 0) {
-        handle = RamDisk::instance().open(m_info.name().text(), FM_READ_TEXT);
-        if (handle < 0) {
-            ZEB_ASSERT_FORMAT("%s", m_info.name().text());
-            return false;
-        }
-    }
     std::time_t c = 0;
     std::time_t a = 0;
     std::time_t w = 0;
-    RamDisk::instance().getFileTimes(handle, &c, &a, &w);
-    if (handle != m_handle) {
-        RamDisk::instance().close(handle);
+    if (!withHandle(m_handle, m_info.name().text(),
+                    [&](int handle) { RamDisk::instance().getFileTimes(handle, &c, &a, &w); })) {
+        return false;
     }
     created.fromSeconds(static_cast<long>(c));
     accessed.fromSeconds(static_cast<long>(a));
@@ -183,20 +185,9 @@ bool ZEBRamFile::getFileTime(CalendarTime& created, CalendarTime& accessed, Cale
 
 bool ZEBRamFile::setFileTime(const CalendarTime& created, const CalendarTime& accessed,
                              const CalendarTime& written) {
-    int handle = m_handle;
-    if (handle < 0) {
-        handle = RamDisk::instance().open(m_info.name().text(), FM_READ_TEXT);
-        if (handle < 0) {
-            ZEB_ASSERT_FORMAT("%s", m_info.name().text());
-            return false;
-        }
-    }
     const std::time_t c = created.toSeconds();
     const std::time_t a = accessed.toSeconds();
     const std::time_t w = written.toSeconds();
-    RamDisk::instance().setFileTimes(handle, &c, &a, &w);
-    if (handle != m_handle) {
-        RamDisk::instance().close(handle);
-    }
-    return true;
+    return withHandle(m_handle, m_info.name().text(),
+                      [&](int handle) { RamDisk::instance().setFileTimes(handle, &c, &a, &w); });
 }

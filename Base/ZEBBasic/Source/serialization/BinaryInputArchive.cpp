@@ -7,6 +7,7 @@
 #include <boost/archive/detail/basic_pointer_iserializer.hpp>
 #include <boost/serialization/extended_type_info.hpp>
 
+#include "Base/ZEBBasic/Source/ZEBObject.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationException.h"
 
 namespace zeb::serialization {
@@ -123,17 +124,13 @@ std::uint8_t BinaryInputArchiveImpl::readU8() {
 std::uint16_t BinaryInputArchiveImpl::readU16() {
     unsigned char b[2];
     readBytes(b, 2);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    return readUInt16LE(b);
 }
 
 std::uint32_t BinaryInputArchiveImpl::readU32() {
     unsigned char b[4];
     readBytes(b, 4);
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = (value << 8) | b[i];
-    }
-    return value;
+    return readUInt32LE(b);
 }
 
 std::uint64_t BinaryInputArchiveImpl::readU64() {

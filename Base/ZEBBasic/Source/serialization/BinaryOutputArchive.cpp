@@ -5,6 +5,7 @@
 
 #include <boost/archive/archive_exception.hpp>
 
+#include "Base/ZEBBasic/Source/ZEBObject.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationException.h"
 
 namespace zeb::serialization {
@@ -51,16 +52,14 @@ void BinaryOutputArchiveImpl::writeBytes(const void* source, std::size_t size) {
 }
 
 void BinaryOutputArchiveImpl::writeU16(std::uint16_t value) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(value),
-                                    static_cast<unsigned char>(value >> 8)};
+    unsigned char bytes[2];
+    writeUInt16LE(bytes, value);
     writeBytes(bytes, 2);
 }
 
 void BinaryOutputArchiveImpl::writeU32(std::uint32_t value) {
     unsigned char bytes[4];
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-    }
+    writeUInt32LE(bytes, value);
     writeBytes(bytes, 4);
 }
 

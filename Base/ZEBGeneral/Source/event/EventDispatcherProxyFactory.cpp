@@ -1,22 +1,46 @@
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
 
-#include <atomic>
-
 #include "Base/ZEBBasic/Source/BaseException.h"
-#include "Base/ZEBBasic/Source/Singleton.h"
+#include "Base/ZEBBasic/Source/serialization/SerializationException.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
-#include "Base/ZEBBasic/Source/GlobalModuleInfo.h"
 #include "Base/ZEBGeneral/Source/event/DistributedDispatchEvent.h"
+#include "Base/ZEBGeneral/Source/kvtnet/node/IKvtNodeManager.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/ModuleAddressTable.h"
 
 namespace zeb::events {
 
 namespace {
-thread_local EventDispatcherProxyFactory* t_loadingFactory = nullptr;
-std::atomic<EventDispatcherProxyFactory*> s_systemFactory{nullptr};
+thread_local NodeEventDispatcherProxyFactory* t_loadingFactory = nullptr;
+
+// Written once at start-up by the system factory's init, read without a lock afterwards.
+IEventDispatcher* g_pLocalDistributedDispatcher = nullptr;
+zeb::kvtnet::node::IKvtNodeManager* g_pLocalNodeManager = nullptr;
+IEventDispatcher* g_pRemoteDistributedDispatcher = nullptr;
 } // namespace
 
 namespace detail {
+
+void LocalEventDispatcherProxy::setup(IEventDispatcher* pDistributedDispatcher,
+                                      zeb::kvtnet::node::IKvtNodeManager* pKvtNodeManager) {
+    g_pLocalDistributedDispatcher = pDistributedDispatcher;
+    g_pLocalNodeManager = pKvtNodeManager;
+}
+
+void LocalEventDispatcherProxy::resetSettingsForTest() {
+    g_pLocalDistributedDispatcher = nullptr;
+    g_pLocalNodeManager = nullptr;
+}
+
+LocalEventDispatcherProxy* LocalEventDispatcherProxy::create(const NodeGuid& nodeId,
+                                                             std::int32_t dispatcherId) {
+    if (g_pLocalDistributedDispatcher == nullptr) {
+        ZEB_THROW(zeb::exception::IllegalStateException, "Distributed dispatcher is not set");
+    }
+    if (g_pLocalNodeManager == nullptr) {
+        ZEB_THROW(zeb::exception::IllegalStateException, "Kvt node manager is not set");
+    }
+    return new LocalEventDispatcherProxy(nodeId, dispatcherId, g_pLocalDistributedDispatcher);
+}
 
 void LocalEventDispatcherProxy::dispatch(const EventPtr& spEvent) {
     if (!m_spRemoteAddress || m_pDistributedDispatcher == nullptr) {
@@ -44,25 +68,59 @@ std::int32_t LocalEventDispatcherProxy::moduleOfGuid(const NodeGuid& guid) {
 }
 
 void LocalEventDispatcherProxy::save(zeb::serialization::IOutputArchive& archive, unsigned int) const {
+    archive << boost::serialization::base_object<IEventDispatcher>(*this);
     archive.save_binary(m_nodeId.data(), m_nodeId.size());
     archive << m_dispatcherId;
 }
 
 void LocalEventDispatcherProxy::load(zeb::serialization::IInputArchive& archive, unsigned int) {
+    NodeEventDispatcherProxyFactory* pScope = t_loadingFactory;
+    if (pScope == nullptr) {
+        if (g_pLocalDistributedDispatcher == nullptr) {
+            ZEB_THROW(zeb::exception::SerializationException, "Distributed dispatcher is not set");
+        }
+        if (g_pLocalNodeManager == nullptr) {
+            ZEB_THROW(zeb::exception::SerializationException, "Kvt node manager is not set");
+        }
+    }
+    archive >> boost::serialization::base_object<IEventDispatcher>(*this);
     archive.load_binary(m_nodeId.data(), m_nodeId.size());
     archive >> m_dispatcherId;
-    m_spRemoteAddress = zeb::kvtnet::service::moduleAddressOf(moduleOfGuid(m_nodeId));
-    EventDispatcherProxyFactory* pFactory = t_loadingFactory;
-    if (pFactory == nullptr) {
-        pFactory = s_systemFactory.load(std::memory_order_acquire);
+    if (pScope != nullptr) {
+        // Nodes sharing a process are known by module number.
+        m_spRemoteAddress = zeb::kvtnet::service::moduleAddressOf(moduleOfGuid(m_nodeId));
+        m_pDistributedDispatcher = pScope->distributedDispatcher();
+        return;
     }
-    m_pDistributedDispatcher = pFactory != nullptr ? pFactory->distributedDispatcher() : nullptr;
+    const zeb::kvtnet::node::KvtNodePtr spNode = g_pLocalNodeManager->getNode(m_nodeId);
+    if (!spNode) {
+        ZEB_THROW(zeb::exception::SerializationException, "Remote node not found");
+    }
+    m_spRemoteAddress = spNode->getAddress();
+    m_pDistributedDispatcher = g_pLocalDistributedDispatcher;
 }
 
-RemoteEventDispatcherProxy::RemoteEventDispatcherProxy(const zeb::kvtnet::service::AddressPtr& spNode,
-                                                       IEventDispatcher* pDistributed)
-    : m_spRemoteAddress(spNode), m_pDistributedDispatcher(pDistributed) {
-    zeb::assert::assertNotNull(spNode.get(), "spNode", __FILE__, __LINE__);
+RemoteEventDispatcherProxy::RemoteEventDispatcherProxy(
+    const zeb::kvtnet::service::AddressPtr& spRemoteAddress, IEventDispatcher* pDistributed)
+    : m_spRemoteAddress(spRemoteAddress), m_pDistributedDispatcher(pDistributed) {
+    zeb::assert::assertNotNull(spRemoteAddress.get(), "spRemoteAddress", __FILE__, __LINE__);
+}
+
+void RemoteEventDispatcherProxy::setup(IEventDispatcher* pDistributedDispatcher) {
+    g_pRemoteDistributedDispatcher = pDistributedDispatcher;
+}
+
+void RemoteEventDispatcherProxy::resetSettingsForTest() {
+    g_pRemoteDistributedDispatcher = nullptr;
+}
+
+RemoteEventDispatcherProxy*
+RemoteEventDispatcherProxy::create(const zeb::kvtnet::service::AddressPtr& spRemoteAddress) {
+    zeb::assert::assertNotNull(spRemoteAddress.get(), "spRemoteAddress", __FILE__, __LINE__);
+    if (g_pRemoteDistributedDispatcher == nullptr) {
+        ZEB_THROW(zeb::exception::IllegalStateException, "Distributed dispatcher not set");
+    }
+    return new RemoteEventDispatcherProxy(spRemoteAddress, g_pRemoteDistributedDispatcher);
 }
 
 void RemoteEventDispatcherProxy::dispatch(const EventPtr& spEvent) {
@@ -76,88 +134,34 @@ int localEventDispatcherProxyExportAnchor() {
 
 } // namespace detail
 
-EventDispatcherProxyFactory::EventDispatcherProxyFactory(std::int32_t ownModule,
-                                                         IEventDispatcher* pDistributedDispatcher)
-    : m_ownModule(ownModule), m_pDistributedDispatcher(pDistributedDispatcher) {}
+NodeEventDispatcherProxyFactory::NodeEventDispatcherProxyFactory(std::int32_t ownModule,
+                                                                 IEventDispatcher* pDistributedDispatcher)
+    : detail::EventDispatcherProxyFactory<detail::RemoteEventDispatcherProxy,
+                                          detail::LocalEventDispatcherProxy>(
+          detail::LocalEventDispatcherProxy::guidOfModule(ownModule), 0),
+      m_ownModule(ownModule), m_pDistributedDispatcher(pDistributedDispatcher) {}
 
-std::shared_ptr<IEventDispatcher>
-EventDispatcherProxyFactory::createLocalProxy(IEventDispatcher* pDispatcher) {
-    std::int32_t id = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        auto it = m_idOfDispatcher.find(pDispatcher);
-        if (it == m_idOfDispatcher.end()) {
-            id = ++m_nextId;
-            m_idOfDispatcher.emplace(pDispatcher, id);
-            m_dispatcherOfId[id] = pDispatcher;
-        } else {
-            id = it->second;
-        }
-    }
-    return std::make_shared<detail::LocalEventDispatcherProxy>(
-        detail::LocalEventDispatcherProxy::guidOfModule(m_ownModule), id, m_pDistributedDispatcher);
+IEventDispatcher* NodeEventDispatcherProxyFactory::makeLocalProxy(const detail::NodeGuid& nodeId,
+                                                                  std::int32_t id) {
+    return new detail::LocalEventDispatcherProxy(nodeId, id, m_pDistributedDispatcher);
 }
 
-std::shared_ptr<IEventDispatcher>
-EventDispatcherProxyFactory::createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) {
-    return std::make_shared<detail::RemoteEventDispatcherProxy>(spNode, m_pDistributedDispatcher);
+IEventDispatcher*
+NodeEventDispatcherProxyFactory::makeRemoteProxy(const zeb::kvtnet::service::AddressPtr& spAddress) {
+    return new detail::RemoteEventDispatcherProxy(spAddress, m_pDistributedDispatcher);
 }
 
-IEventDispatcher* EventDispatcherProxyFactory::getDispatcher(std::int32_t id) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    auto it = m_dispatcherOfId.find(id);
-    if (it == m_dispatcherOfId.end()) {
-        ZEB_THROW(zeb::exception::NoSuchElementException,
-                  "The requested interface id was not created by this factory");
-    }
-    return it->second;
-}
-
-void EventDispatcherProxyFactory::registerDefault(IEventDispatcher* pDispatcher) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_dispatcherOfId[0] = pDispatcher;
-    m_idOfDispatcher[pDispatcher] = 0;
-}
-
-EventDispatcherProxyFactory::LoadingScope::LoadingScope(EventDispatcherProxyFactory* pFactory)
+NodeEventDispatcherProxyFactory::LoadingScope::LoadingScope(NodeEventDispatcherProxyFactory* pFactory)
     : m_pPrevious(t_loadingFactory) {
     t_loadingFactory = pFactory;
 }
 
-EventDispatcherProxyFactory::LoadingScope::~LoadingScope() {
+NodeEventDispatcherProxyFactory::LoadingScope::~LoadingScope() {
     t_loadingFactory = m_pPrevious;
 }
 
-EventDispatcherProxyFactory* EventDispatcherProxyFactory::loadingFactory() {
+NodeEventDispatcherProxyFactory* NodeEventDispatcherProxyFactory::loadingFactory() {
     return t_loadingFactory;
-}
-
-void SystemEventDispatcherProxyFactory::initialize(IEventDispatcher* pDistributedDispatcher,
-                                                   zeb::kvtnet::node::IKvtNodeManager* pKvtNodeManager) {
-    SingletonLock lock;
-    if (s_systemFactory.load() != nullptr) {
-        ZEB_THROW(zeb::exception::IllegalStateException, "Already initialized");
-    }
-    zeb::assert::assertNotNull(pDistributedDispatcher, "pDistributedDispatcher", __FILE__, __LINE__);
-    zeb::assert::assertNotNull(pKvtNodeManager, "pKvtNodeManager", __FILE__, __LINE__);
-    s_systemFactory.store(new EventDispatcherProxyFactory(
-        zeb::GlobalModuleInfo::instance().moduleInfo().ownModuleNumber(), pDistributedDispatcher));
-}
-
-EventDispatcherProxyFactory& SystemEventDispatcherProxyFactory::instance() {
-    EventDispatcherProxyFactory* p = s_systemFactory.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        ZEB_THROW(zeb::exception::IllegalStateException, "Not initialized");
-    }
-    return *p;
-}
-
-bool SystemEventDispatcherProxyFactory::isInitialized() {
-    return s_systemFactory.load() != nullptr;
-}
-
-void SystemEventDispatcherProxyFactory::resetForTest() {
-    s_systemFactory.store(nullptr);
 }
 
 } // namespace zeb::events

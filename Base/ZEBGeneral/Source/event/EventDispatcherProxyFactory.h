@@ -1,7 +1,7 @@
 #pragma once
 
-// Proxies that stand for dispatchers across nodes, and the factories that number the local
-// dispatchers other nodes may address (id 0 is always the node's event registry).
+// The proxies that stand for dispatchers across nodes, and the factory of one node among
+// several in a process.
 
 #include <array>
 #include <boost/serialization/export.hpp>
@@ -12,6 +12,8 @@
 #include <mutex>
 
 #include "Base/ZEBGeneral/Source/event/IEventDispatcher.h"
+#include "Base/ZEBGeneral/Source/event/SystemEventDispatcherProxyFactory.h"
+#include "Base/ZEBGeneral/Source/event/detail/EventDispatcherProxyFactory.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/Address.h"
 
 namespace zeb::serialization {
@@ -25,32 +27,28 @@ class IKvtNodeManager;
 
 namespace zeb::events {
 
-class IEventDispatcherProxyFactory {
-public:
-    // A serialisable proxy naming this node and the dispatcher's id; the same dispatcher
-    // always gets the same id.
-    virtual std::shared_ptr<IEventDispatcher> createLocalProxy(IEventDispatcher* pDispatcher) = 0;
-    // A proxy that sends what it is given to the registry (id 0) of that node.
-    virtual std::shared_ptr<IEventDispatcher>
-    createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) = 0;
-    // NoSuchElementException "The requested interface id was not created by this factory".
-    virtual IEventDispatcher* getDispatcher(std::int32_t id) = 0;
-    virtual void registerDefault(IEventDispatcher* pDispatcher) = 0;
-    virtual ~IEventDispatcherProxyFactory() = default;
-};
-
 namespace detail {
 
-// Stands for one dispatcher of the node where it was made. Loaded on another node it sends
-// every event back there, wrapped in a DistributedDispatchEvent.
+// Stands for one dispatcher of the node where it was made (its origin node). Made there it
+// has no address and only travels; loaded on another node it sends every event back to the
+// origin, wrapped in a DistributedDispatchEvent for the dispatcher's id.
 class LocalEventDispatcherProxy : public IEventDispatcher {
 public:
-    using NodeGuid = std::array<std::uint8_t, 16>;
+    using NodeGuid = detail::NodeGuid;
 
+    // Used only by the loader.
     LocalEventDispatcherProxy() = default;
+    // A proxy bound to the distributed dispatcher of one node (several nodes in one process).
     LocalEventDispatcherProxy(const NodeGuid& nodeId, std::int32_t dispatcherId,
                               IEventDispatcher* pDistributed)
         : m_nodeId(nodeId), m_dispatcherId(dispatcherId), m_pDistributedDispatcher(pDistributed) {}
+
+    // The process-wide settings, written once at start-up.
+    static void setup(IEventDispatcher* pDistributedDispatcher,
+                      zeb::kvtnet::node::IKvtNodeManager* pKvtNodeManager);
+    // A new proxy without address, owned by the caller. IllegalStateException "Distributed
+    // dispatcher is not set" or "Kvt node manager is not set" before setup.
+    static LocalEventDispatcherProxy* create(const NodeGuid& nodeId, std::int32_t dispatcherId);
 
     // IllegalStateException "No valid remote address" on the node that made it.
     void dispatch(const EventPtr& spEvent) override;
@@ -63,11 +61,16 @@ public:
     static NodeGuid guidOfModule(std::int32_t module);
     static std::int32_t moduleOfGuid(const NodeGuid& guid);
 
+    // Base part (empty), the 16 GUID bytes, the id. Loading resolves the GUID through the node
+    // manager (SerializationException "Remote node not found" when it knows none).
     void save(zeb::serialization::IOutputArchive& archive, unsigned int version) const;
     void load(zeb::serialization::IInputArchive& archive, unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
     static constexpr const char* kExportKey = "{70e6d8a6-f8da-4851-a96a-7784a29efcb1}";
+
+    // Test support: clears the process-wide settings.
+    static void resetSettingsForTest();
 
 private:
     NodeGuid m_nodeId{};
@@ -76,13 +79,21 @@ private:
     IEventDispatcher* m_pDistributedDispatcher = nullptr;
 };
 
-// Stands for the event registry of another node.
+// Stands for the event registry (dispatcher id 0) of another node. Not serialisable.
 class RemoteEventDispatcherProxy : public IEventDispatcher {
 public:
-    RemoteEventDispatcherProxy(const zeb::kvtnet::service::AddressPtr& spNode,
+    // Asserts the address not null ("spRemoteAddress").
+    RemoteEventDispatcherProxy(const zeb::kvtnet::service::AddressPtr& spRemoteAddress,
                                IEventDispatcher* pDistributed);
+
+    static void setup(IEventDispatcher* pDistributedDispatcher);
+    // Owned by the caller. IllegalStateException "Distributed dispatcher not set" before setup.
+    static RemoteEventDispatcherProxy* create(const zeb::kvtnet::service::AddressPtr& spRemoteAddress);
+
     void dispatch(const EventPtr& spEvent) override;
     const zeb::kvtnet::service::AddressPtr& remoteAddress() const { return m_spRemoteAddress; }
+
+    static void resetSettingsForTest();
 
 private:
     zeb::kvtnet::service::AddressPtr m_spRemoteAddress;
@@ -94,18 +105,13 @@ inline const int kLocalEventDispatcherProxyExportAnchor = localEventDispatcherPr
 
 } // namespace detail
 
-// The factory of one node: numbers its local dispatchers and makes the proxies. Proxies hand
-// their envelopes to the node's distributed dispatcher (the event service of its registry
-// context).
-class EventDispatcherProxyFactory : public IEventDispatcherProxyFactory {
+// The factory of one node when several nodes share a process (tests, tools): its proxies are
+// bound to that node's distributed dispatcher instead of the process-wide settings.
+class NodeEventDispatcherProxyFactory
+    : public detail::EventDispatcherProxyFactory<detail::RemoteEventDispatcherProxy,
+                                                 detail::LocalEventDispatcherProxy> {
 public:
-    EventDispatcherProxyFactory(std::int32_t ownModule, IEventDispatcher* pDistributedDispatcher);
-
-    std::shared_ptr<IEventDispatcher> createLocalProxy(IEventDispatcher* pDispatcher) override;
-    std::shared_ptr<IEventDispatcher>
-    createRemoteProxy(const zeb::kvtnet::service::AddressPtr& spNode) override;
-    IEventDispatcher* getDispatcher(std::int32_t id) override;
-    void registerDefault(IEventDispatcher* pDispatcher) override;
+    NodeEventDispatcherProxyFactory(std::int32_t ownModule, IEventDispatcher* pDistributedDispatcher);
 
     IEventDispatcher* distributedDispatcher() const { return m_pDistributedDispatcher; }
     std::int32_t ownModule() const { return m_ownModule; }
@@ -115,38 +121,26 @@ public:
     // factory's node.
     class LoadingScope {
     public:
-        explicit LoadingScope(EventDispatcherProxyFactory* pFactory);
+        explicit LoadingScope(NodeEventDispatcherProxyFactory* pFactory);
         ~LoadingScope();
         LoadingScope(const LoadingScope&) = delete;
         LoadingScope& operator=(const LoadingScope&) = delete;
 
     private:
-        EventDispatcherProxyFactory* m_pPrevious;
+        NodeEventDispatcherProxyFactory* m_pPrevious;
     };
-    static EventDispatcherProxyFactory* loadingFactory();
+    static NodeEventDispatcherProxyFactory* loadingFactory();
+
+protected:
+    IEventDispatcher* makeLocalProxy(const detail::NodeGuid& nodeId, std::int32_t id) override;
+    IEventDispatcher* makeRemoteProxy(const zeb::kvtnet::service::AddressPtr& spAddress) override;
 
 private:
     std::int32_t m_ownModule;
     IEventDispatcher* m_pDistributedDispatcher;
-    std::mutex m_lock;
-    std::int32_t m_nextId = 0;
-    std::map<IEventDispatcher*, std::int32_t> m_idOfDispatcher;
-    std::map<std::int32_t, IEventDispatcher*> m_dispatcherOfId;
 };
 
-// The process-wide factory.
-class SystemEventDispatcherProxyFactory {
-public:
-    // Once: a second call throws IllegalStateException "Already initialized"; both arguments
-    // are asserted not null.
-    static void initialize(IEventDispatcher* pDistributedDispatcher,
-                           zeb::kvtnet::node::IKvtNodeManager* pKvtNodeManager);
-    // IllegalStateException "Not initialized" before initialize.
-    static EventDispatcherProxyFactory& instance();
-    static bool isInitialized();
-    // Test support.
-    static void resetForTest();
-};
+using EventDispatcherProxyFactory = NodeEventDispatcherProxyFactory;
 
 } // namespace zeb::events
 

@@ -5,7 +5,7 @@
 #include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 
-namespace zeb::events {
+namespace zeb::events::detail {
 
 EventDispatcherRegistry& EventDispatcherRegistry::instance() {
     static std::atomic<EventDispatcherRegistry*> s_instance{nullptr};
@@ -40,4 +40,4 @@ void EventDispatcherRegistry::unregisterDispatcher(const ProcessIdent& process) 
     m_dispatchers.erase(process);
 }
 
-} // namespace zeb::events
+} // namespace zeb::events::detail

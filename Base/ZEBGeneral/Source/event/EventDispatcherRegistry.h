@@ -6,10 +6,11 @@
 #include "Base/ZEBBasic/Source/ProcessIdent.h"
 #include "Base/ZEBGeneral/Source/event/IEventDispatcher.h"
 
-namespace zeb::events {
+namespace zeb::events::detail {
 
 // The directory of the local processes' dispatchers: every active context enters its event
-// service under its process ident.
+// service under its process ident. It neither creates nor owns dispatchers. Keys are ordered
+// by process id, then instance, then node.
 class EventDispatcherRegistry {
 public:
     EventDispatcherRegistry() = default;
@@ -20,10 +21,11 @@ public:
     // Created on first use under the singleton lock, never destroyed.
     static EventDispatcherRegistry& instance();
 
-    // Stores or replaces the entry.
+    // Stores or replaces the entry; a null dispatcher is stored like any other.
     virtual void registerDispatcher(IEventDispatcher* pDispatcher, const ProcessIdent& process);
     // BaseException "EventDispacher not regsitered" when the process has none.
     virtual IEventDispatcher* getDispatcher(const ProcessIdent& process);
+    // Withdraws the entry of a context whose construction failed after it was registered.
     virtual void unregisterDispatcher(const ProcessIdent& process);
 
 private:
@@ -31,4 +33,8 @@ private:
     std::map<ProcessIdent, IEventDispatcher*> m_dispatchers;
 };
 
+} // namespace zeb::events::detail
+
+namespace zeb::events {
+using detail::EventDispatcherRegistry;
 } // namespace zeb::events

@@ -35,7 +35,7 @@ EventRegistryImpl::EventRegistryImpl(IEventService* pEventService,
     m_pEventService->addHandler(this);
     subscribe(&m_remoteSubscriptionSubscription, m_pEventService);
     if (pProxyFactory != nullptr) {
-        pProxyFactory->registerDefault(this);
+        pProxyFactory->setDefaultDispatcher(this);
     }
 }
 

@@ -22,8 +22,12 @@ class ProcessMap;
 namespace zeb::events {
 
 class IEventRepublisher;
-class IEventDispatcherProxyFactory;
+namespace detail {
 class EventDispatcherRegistry;
+class IEventDispatcherProxyFactory;
+} // namespace detail
+using detail::EventDispatcherRegistry;
+using detail::IEventDispatcherProxyFactory;
 
 using HwModuleList = std::vector<std::int32_t>;
 

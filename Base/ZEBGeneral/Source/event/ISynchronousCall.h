@@ -19,6 +19,8 @@
 #include "Base/ZEBGeneral/Source/event/EventSubscription.h"
 #include "Base/ZEBGeneral/Source/event/IEventService.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/Address.h"
+#include "Base/ZEBGeneral/Source/event/CompletionEvent.h"
+#include "Base/ZEBGeneral/Source/thread/IThread.h"
 #include "Base/ZEBGeneral/Source/thread/OsEventPool.h"
 
 namespace zeb::serialization {
@@ -169,6 +171,12 @@ public:
     virtual ~SynchronousCall() {
         try {
             m_pEventService->removeHandler(this);
+            // From a foreign thread the removal is only queued: wait until the context has
+            // taken it, or a reply still in its queue would reach this call after it is gone.
+            const zeb::thread::IThread* pThread = m_pEventService->thread();
+            if (pThread != nullptr && !pThread->isCurrentThread()) {
+                m_pEventService->dispatchAndWait(EventPtr(new detail::NullEvent()));
+            }
         } catch (...) {
         }
     }
@@ -182,7 +190,7 @@ public:
             throw zeb::exception::BaseException(__FILE__, __LINE__, "wrong type.");
         }
         boost::intrusive_ptr<detail::RequestEventD<Req>> spWrapper(new detail::RequestEventD<Req>(*pRequest));
-        spWrapper->setReplyTo(m_pProxyFactory->createLocalProxy(m_pEventService));
+        spWrapper->setReplyTo(m_pProxyFactory->createProxy(m_pEventService));
 
         zeb::thread::PooledOsEvent osEvent(*m_pOsEventPool);
         osEvent->reset();

@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/event/RemoteEventDispatcherProvider.h"
 
+#include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBBasic/Source/DeveloperLog.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
@@ -8,6 +9,16 @@
 namespace zeb::events {
 
 namespace detail {
+
+namespace {
+// The text of a failure for the assert report.
+const char* textOf(const std::exception& e) {
+    if (const auto* pBase = dynamic_cast<const zeb::exception::BaseException*>(&e)) {
+        return pBase->message();
+    }
+    return e.what();
+}
+} // namespace
 
 RemoteEventDispatcherProviderImpl::RemoteEventDispatcherProviderImpl(
     IEventRegistry* pEventRegistry, IEventDispatcherProxyFactory* pProxyFactory, IEventService* pEventService,
@@ -77,7 +88,12 @@ void RemoteEventDispatcherProviderImpl::handle(const DistributedDispatchEvent& e
                           0);
         return;
     }
-    m_spRemoteEventManager->send(event, event.node());
+    try {
+        m_spRemoteEventManager->send(event, event.node());
+    } catch (const std::exception& e) {
+        // An event that cannot be sent is lost; the registry context goes on.
+        AssertHandler::instance().assertFailedFormat(__FILE__, __LINE__, "sending envelope: %s", textOf(e));
+    }
 }
 
 void RemoteEventDispatcherProviderImpl::handle(const EventDispatcherRequestEvent& event) {
@@ -85,17 +101,20 @@ void RemoteEventDispatcherProviderImpl::handle(const EventDispatcherRequestEvent
     if (dynamic_cast<const EventDispatcherRequestEventD*>(&event) == nullptr) {
         return;
     }
-    IEventDispatcher* pDispatcher = nullptr;
+    // The question comes from another node: whatever goes wrong here must not end the
+    // registry context. A process not known here is answered at once with an empty reply,
+    // which the asking node takes as "no dispatcher" without waiting for its time-out.
+    std::shared_ptr<IEventDispatcher> spProxy;
     try {
-        pDispatcher = m_pEDRegistry->getDispatcher(event.processIdent());
-    } catch (const zeb::exception::BaseException&) {
-        // Unknown here: no reply, the asking node times out. The registry context goes on.
-        writeDeveloperLog(
-            ZEBString("RemoteEventDispatcherProvider: dispatcher request for an unknown process"), 0);
-        return;
+        spProxy = m_pProxyFactory->createProxy(m_pEDRegistry->getDispatcher(event.processIdent()));
+    } catch (const std::exception& e) {
+        AssertHandler::instance().assertFailedFormat(__FILE__, __LINE__, "dispatcher request: %s", textOf(e));
     }
-    EventPtr spReply(new EventDispatcherReplyEvent(m_pProxyFactory->createLocalProxy(pDispatcher)));
-    m_spSyncCall->reply(event, spReply);
+    try {
+        m_spSyncCall->reply(event, EventPtr(new EventDispatcherReplyEvent(spProxy)));
+    } catch (const std::exception& e) {
+        AssertHandler::instance().assertFailedFormat(__FILE__, __LINE__, "dispatcher reply: %s", textOf(e));
+    }
 }
 
 void RemoteEventDispatcherProviderImpl::handle(const EvDistributedEventReceived& event) {
@@ -105,19 +124,21 @@ void RemoteEventDispatcherProviderImpl::handle(const EvDistributedEventReceived&
                           0);
         return;
     }
-    IEventDispatcher* pTarget = nullptr;
+    // An id this node never issued, or a target that refuses the event, drops the event; the
+    // registry context goes on serving.
     try {
-        pTarget = m_pProxyFactory->getDispatcher(pEnvelope->dispatcherId());
-    } catch (const zeb::exception::NoSuchElementException&) {
-        return;
+        IEventDispatcher* pTarget = m_pProxyFactory->getDispatcher(pEnvelope->dispatcherId());
+        if (pTarget == nullptr) {
+            return;
+        }
+        if (auto* pAware = dynamic_cast<IOriginAware*>(pEnvelope->event().get())) {
+            pAware->setOrigin(event.sender());
+        }
+        pTarget->dispatch(pEnvelope->event());
+    } catch (const std::exception& e) {
+        AssertHandler::instance().assertFailedFormat(__FILE__, __LINE__, "received envelope for id %d: %s",
+                                                     static_cast<int>(pEnvelope->dispatcherId()), textOf(e));
     }
-    if (pTarget == nullptr) {
-        return;
-    }
-    if (auto* pAware = dynamic_cast<IOriginAware*>(pEnvelope->event().get())) {
-        pAware->setOrigin(event.sender());
-    }
-    pTarget->dispatch(pEnvelope->event());
 }
 
 } // namespace detail

@@ -22,8 +22,12 @@
 
 namespace zeb::events {
 
+namespace detail {
 class EventDispatcherRegistry;
 class IEventDispatcherProxyFactory;
+} // namespace detail
+using detail::EventDispatcherRegistry;
+using detail::IEventDispatcherProxyFactory;
 
 using DispatcherLookupCall =
     ISynchronousCall<detail::EventDispatcherRequestEvent, detail::EventDispatcherReplyEvent>;

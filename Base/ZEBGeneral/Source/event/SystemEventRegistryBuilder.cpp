@@ -11,7 +11,7 @@
 #include "Base/ZEBGeneral/Source/event/RemoteEventDispatcherProvider.h"
 #include "Base/ZEBGeneral/Source/event/SystemEventRegistry.h"
 #include "Base/ZEBGeneral/Source/event/detail/SystemEventRegistryProxy.h"
-#include "Base/ZEBGeneral/Source/kvtnet/node/IKvtNodeManager.h"
+#include "Base/ZEBGeneral/Source/kvtnet/node/DummyKvtNodeManager.h"
 #include "Base/ZEBGeneral/Source/thread/OsEventPool.h"
 
 namespace zeb::events {
@@ -68,10 +68,10 @@ IEventRegistry* SystemEventRegistryBuilder::create() {
 
     static zeb::kvtnet::node::DummyKvtNodeManager s_dummyNodeManager;
     if (!SystemEventDispatcherProxyFactory::isInitialized()) {
-        SystemEventDispatcherProxyFactory::initialize(
+        SystemEventDispatcherProxyFactory::init(
             pRegistryService, m_pNodeManager != nullptr ? m_pNodeManager : &s_dummyNodeManager);
     }
-    EventDispatcherProxyFactory& proxyFactory = SystemEventDispatcherProxyFactory::instance();
+    IEventDispatcherProxyFactory& proxyFactory = SystemEventDispatcherProxyFactory::instance();
 
     auto spSyncCall = std::make_shared<LookupCall>(pRegistryService, &proxyFactory,
                                                    &zeb::thread::SingletonOsEventPool::instance());

@@ -15,7 +15,8 @@ namespace zeb::events::detail {
 
 class EventDispatcherRequestEvent : public Event {
 public:
-    EventDispatcherRequestEvent() : Event(2, 0) {}
+    // Used only when loading: own node, instance 0, process id -3.
+    EventDispatcherRequestEvent() : Event(2, 0), m_process(-3) {}
     explicit EventDispatcherRequestEvent(const ProcessIdent& process) : Event(2, 0), m_process(process) {}
     EventDispatcherRequestEvent(const EventDispatcherRequestEvent&) = default;
     ZEB_EVENT_CHAIN(EventDispatcherRequestEvent, Event)

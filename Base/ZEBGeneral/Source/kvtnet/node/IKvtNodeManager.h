@@ -1,15 +1,17 @@
 #pragma once
 
+#include "Base/ZEBGeneral/Source/kvtnet/node/IKvtNode.h"
+
 namespace zeb::kvtnet::node {
 
-// The network's manager of known nodes. Its operations belong to the network layer; the
-// event layer only passes it on to the proxies that resolve node identities.
+// The network's manager of known nodes. Its further operations belong to the network layer;
+// the event layer uses the lookup by GUID to resolve the origin node of a loaded dispatcher
+// proxy.
 class IKvtNodeManager {
 public:
     virtual ~IKvtNodeManager() = default;
+    // The node with that GUID; empty when the GUID is unknown.
+    virtual KvtNodePtr getNode(const NodeGuid& guid) = 0;
 };
-
-// Stands in while the network is switched off.
-class DummyKvtNodeManager : public IKvtNodeManager {};
 
 } // namespace zeb::kvtnet::node
