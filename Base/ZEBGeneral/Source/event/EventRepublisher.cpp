@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Base/ZEBBasic/Source/BaseException.h"
+#include "Base/ZEBBasic/Source/ConsolePrint.h"
 
 namespace zeb::events {
 
@@ -51,24 +52,36 @@ void RepublishThread::handle(const PushEventEvent& event) {
 }
 
 void RepublishThread::handle(const RepublishEvent& event) {
-    m_queue.clear();
-    for (const auto& filter : m_filters) {
-        filter->republish(m_queue);
-    }
-    while (!m_queue.empty()) {
-        const TimeStampedEvent entry = m_queue.takeFirst();
-        if (entry.event && event.subscription()->matches(*entry.event)) {
-            event.dispatcher()->dispatch(entry.event);
+    const auto reportDone = [&event] {
+        event.replyDispatcher()->dispatch(
+            EventPtr(new RepublishDoneEvent(event.subscription(), event.dispatcher())));
+    };
+    try {
+        m_queue.clear();
+        for (const auto& filter : m_filters) {
+            filter->republish(m_queue);
         }
+        while (!m_queue.empty()) {
+            const TimeStampedEvent entry = m_queue.takeFirst();
+            if (entry.event && event.subscription()->matches(*entry.event)) {
+                event.dispatcher()->dispatch(entry.event);
+            }
+        }
+    } catch (...) {
+        // The replay is cut short, but the held-back publications must still reach the
+        // subscriber; the failure itself goes on to the context's exception report.
+        m_queue.clear();
+        reportDone();
+        throw;
     }
-    event.replyDispatcher()->dispatch(
-        EventPtr(new RepublishDoneEvent(event.subscription(), event.dispatcher())));
+    reportDone();
 }
 
 } // namespace detail
 
-EventRepublisher::EventRepublisher(IEventService* pRegistryService, IEventService* pRepublishService)
-    : m_pEventService(pRegistryService), m_queuePool(kMaximumPending, 0),
+EventRepublisher::EventRepublisher(IEventService* pRegistryService, IEventService* pRepublishService,
+                                   std::size_t maximumQueued)
+    : m_pEventService(pRegistryService), m_queuePool(kMaximumPending, 0), m_maximumQueued(maximumQueued),
       m_pRepublishThread(std::make_unique<detail::RepublishThread>(pRepublishService)) {
     m_pEventService->addHandler(this);
 }
@@ -81,9 +94,12 @@ void EventRepublisher::addRepublishFilter(IRepublishFilter* pFilter) {
 }
 
 void EventRepublisher::republish(const IEventSubscription* pSubscription, IEventDispatcher* pDispatcher) {
+    if (isPending(pSubscription)) {
+        return;
+    }
     auto spDecorated = std::make_shared<const detail::LockedSubscriptionDecorator>(pSubscription);
     PriorityEventQueue* pQueue = m_queuePool.acquire();
-    m_queueOfSubscription[spDecorated] = PendingEntry{pSubscription, pQueue};
+    m_queueOfSubscription[spDecorated] = PendingEntry{pSubscription, pQueue, pDispatcher};
     m_decoratedOfSubscription[pSubscription] = spDecorated;
     m_pRepublishThread->republish(spDecorated, pDispatcher, m_pEventService);
 }
@@ -98,9 +114,20 @@ void EventRepublisher::publish(const EventPtr& spEvent) {
     if (m_filtersAdded != 0) {
         m_pRepublishThread->pushEvent(spEvent);
     }
-    for (auto& [spDecorated, entry] : m_queueOfSubscription) {
-        if (spDecorated->matches(*spEvent)) {
-            entry.queue->push(spEvent);
+    for (auto it = m_queueOfSubscription.begin(); it != m_queueOfSubscription.end();) {
+        auto current = it++;
+        if (!current->first->matches(*spEvent)) {
+            continue;
+        }
+        current->second.queue->push(spEvent);
+        if (current->second.queue->size() >= m_maximumQueued) {
+            // The replay has not come back in all this time: hand over what is held and let
+            // the registry deliver directly from now on. The replay, should it still come,
+            // brings only events published before these, so nothing is lost or doubled; its
+            // done report then finds nothing pending.
+            consolePrintf("EventRepublisher: replay overdue, %u held-back events delivered\n",
+                          static_cast<unsigned>(current->second.queue->size()));
+            flushAndRelease(current, current->second.dispatcher);
         }
     }
 }
@@ -110,10 +137,16 @@ void EventRepublisher::handle(const detail::RepublishDoneEvent& event) {
     if (it == m_queueOfSubscription.end()) {
         return;
     }
+    flushAndRelease(it, event.dispatcher());
+}
+
+void EventRepublisher::flushAndRelease(
+    std::map<detail::SubscriptionPtr, PendingEntry, std::owner_less<detail::SubscriptionPtr>>::iterator it,
+    IEventDispatcher* pDispatcher) {
     PriorityEventQueue* pQueue = it->second.queue;
     while (!pQueue->empty()) {
         const EventPtr spEvent = pQueue->top();
-        event.dispatcher()->dispatch(spEvent);
+        pDispatcher->dispatch(spEvent);
         pQueue->pop();
     }
     const IEventSubscription* pSubscription = it->second.subscription;

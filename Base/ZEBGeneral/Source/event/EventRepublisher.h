@@ -26,7 +26,8 @@ public:
     // Ownership of the filter passes on.
     virtual void addRepublishFilter(IRepublishFilter* pFilter) = 0;
     // Replays the kept events that match to the dispatcher; the subscription is pending until
-    // the replay is done.
+    // the replay is done. A subscription already pending gets no second replay: the one under
+    // way delivers everything, and a second would deliver the held-back events twice.
     virtual void republish(const IEventSubscription* pSubscription, IEventDispatcher* pDispatcher) = 0;
     virtual bool isPending(const IEventSubscription* pSubscription) const = 0;
     virtual void publish(const EventPtr& spEvent) = 0;
@@ -100,7 +101,9 @@ public:
     virtual ~IRepublishThread() = default;
 };
 
-// Keeps the filters and runs the replays, all on the republish context's thread.
+// Keeps the filters and runs the replays, all on the republish context's thread. Every replay
+// ends with its done report, also when a filter, the subscription or the target throws: the
+// requester would otherwise hold the subscription back for good.
 class RepublishThread
     : public IRepublishThread,
       public EventHandler<zeb::util::TypeList<AddRepublishFilterEvent, RepublishEvent, PushEventEvent>> {
@@ -142,8 +145,11 @@ class EventRepublisher : public IEventRepublisher,
                          public EventHandler<zeb::util::TypeList<detail::RepublishDoneEvent>> {
 public:
     static constexpr std::uint32_t kMaximumPending = 1000;
+    // Publications held back for one pending subscription before its replay is deemed stuck.
+    static constexpr std::size_t kDefaultMaximumQueued = 10000;
 
-    EventRepublisher(IEventService* pRegistryService, IEventService* pRepublishService);
+    EventRepublisher(IEventService* pRegistryService, IEventService* pRepublishService,
+                     std::size_t maximumQueued = kDefaultMaximumQueued);
     ~EventRepublisher() override;
 
     void addRepublishFilter(IRepublishFilter* pFilter) override;
@@ -166,13 +172,20 @@ private:
     struct PendingEntry {
         const IEventSubscription* subscription;
         PriorityEventQueue* queue;
+        IEventDispatcher* dispatcher;
     };
+
+    // Delivers the held-back events to the entry's dispatcher and ends the pending state.
+    void flushAndRelease(std::map<detail::SubscriptionPtr, PendingEntry,
+                                  std::owner_less<detail::SubscriptionPtr>>::iterator it,
+                         IEventDispatcher* pDispatcher);
 
     IEventService* m_pEventService;
     std::map<detail::SubscriptionPtr, PendingEntry, std::owner_less<detail::SubscriptionPtr>>
         m_queueOfSubscription;
     std::map<const IEventSubscription*, detail::SubscriptionPtr> m_decoratedOfSubscription;
     QueuePool m_queuePool;
+    std::size_t m_maximumQueued;
     std::unique_ptr<detail::RepublishThread> m_pRepublishThread;
     // Written by any thread that adds a filter, read on the registry context.
     std::atomic<std::uint32_t> m_filtersAdded{0};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Base/ZEBGeneral/Source/fsm/Fsm.h"
-#include "Base/ZEBGeneral/Source/fsm/ISyncRunnable.h"
+#include "Base/ZEBGeneral/Source/thread/ISyncRunnable.h"
 
 namespace zeb::thread::detail {
 
