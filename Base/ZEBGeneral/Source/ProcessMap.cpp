@@ -110,6 +110,11 @@ std::int32_t ProcessMap::roleOf(std::int32_t processId) {
     return find(processId, entry) ? entry.role() : -1;
 }
 
+std::int32_t ProcessMap::nodeKindOf(std::int32_t processId) {
+    ProcessMapEntry entry;
+    return find(processId, entry) ? entry.nodeKind() : -1;
+}
+
 std::int32_t ProcessMap::processIdOf(std::int32_t role) {
     return processIdOf(role, ownNodeKind());
 }

@@ -52,6 +52,8 @@ public:
     virtual ProcessIdent identOf(std::int32_t role, std::int32_t module);
     virtual std::int32_t processIdOf(std::int32_t role, std::int32_t nodeKind);
     virtual std::int32_t roleOf(std::int32_t processId);
+    // The kind of node that runs the process; -1 for an unknown id.
+    virtual std::int32_t nodeKindOf(std::int32_t processId);
     virtual std::int32_t processIdOf(std::int32_t role);
     virtual const ZEBString& nameOf(const ProcessIdent& ident);
     virtual std::int32_t nodeNumberOf(const ProcessIdent& ident);
