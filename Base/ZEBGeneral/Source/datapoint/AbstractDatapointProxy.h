@@ -36,11 +36,17 @@ protected:
 
     virtual Datapoint& getRealDatapoint() = 0;
 
+    // Called when the real datapoint changed, on the thread that changed it; the default
+    // tells the proxy's subscribers at once. A proxy that must tell them elsewhere (in
+    // another thread) overrides it and calls notifyProxySubscribers there.
+    virtual void onRealDatapointChanged() { notifyProxySubscribers(); }
+    void notifyProxySubscribers() { m_subscribers.notifyAll(m_self); }
+
 private:
     class Relay : public IDatapointSubscriber {
     public:
         explicit Relay(AbstractDatapointProxy& owner) : m_owner(owner) {}
-        void notify(Datapoint&) override { m_owner.m_subscribers.notifyAll(m_owner.m_self); }
+        void notify(Datapoint&) override { m_owner.onRealDatapointChanged(); }
 
     private:
         AbstractDatapointProxy& m_owner;
