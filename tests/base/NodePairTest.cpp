@@ -186,6 +186,19 @@ TEST_F(NodePairTest, MasterAndSlaveStartTheSystemTogether) {
     EXPECT_TRUE(master.has("System prestarted"));
     EXPECT_TRUE(slave.has("System prestarted"));
     EXPECT_TRUE(slave.has("System start command received"));
+    // Both built their data base before the base processes, and each keeps its NV-RAM in its
+    // own folder: two nodes in one working folder must not share (or fight over) one file.
+    EXPECT_TRUE(master.has("db isInitReady"));
+    EXPECT_TRUE(slave.has("db isInitReady"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.file("DI_1/NVSRAMDI_1.DAT")));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.file("BO_1/NVSRAMBO_1.DAT")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("NVSRAMDI_1.DAT")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("NVSRAMBO_1.DAT")));
+    // Only the application node runs its storage command after the start.
+    EXPECT_TRUE(follow(master, slave, std::chrono::seconds(10), [&] {
+        return slave.has("CMD: STORAGE DI_1");
+    })) << slave.output();
+    EXPECT_FALSE(master.has("CMD: STORAGE"));
     // The master hears its own heartbeat nowhere, yet never declares itself silent.
     EXPECT_FALSE(master.has("Removes DI_1 from SystemConfiguration"));
     // The boom's heartbeat told the master that its I/O start was done, and once started its
@@ -193,6 +206,10 @@ TEST_F(NodePairTest, MasterAndSlaveStartTheSystemTogether) {
     EXPECT_TRUE(master.has("Io init done in BO_1"));
     follow(master, slave, std::chrono::milliseconds(4500), [] { return false; });
     EXPECT_FALSE(master.has("Disconnect BO_1")) << master.output();
+    // A start-up that addresses processes of absent nodes, or items of another node kind,
+    // is reported on the console.
+    EXPECT_FALSE(master.has("ASSERT:")) << master.output();
+    EXPECT_FALSE(slave.has("ASSERT:")) << slave.output();
 }
 
 TEST_F(NodePairTest, WithoutAConfigurationFileNobodyStarts) {
@@ -211,4 +228,23 @@ TEST_F(NodePairTest, WithoutAConfigurationFileNobodyStarts) {
     EXPECT_FALSE(slave.has("System prestarted"));
     EXPECT_FALSE(master.has("System started"));
     EXPECT_FALSE(slave.has("System started"));
+}
+
+// The second start finds the NV-RAM, the persistent data and its signature that the first
+// left in each node's folder and takes them over without complaint.
+TEST_F(NodePairTest, ARestartedPairStartsFromWhatItKept) {
+    writeSysconf(m_folder.file("DI_1/SYSCONF.TXT"), {"DISP_1 1 1", "BOOM_1 1 1"});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        NodeProgram master(binDir(), "dispnode", "0", m_folder.path(), m_prefix);
+        NodeProgram slave(binDir(), "kestrum", "0", m_folder.path(), m_prefix);
+        ASSERT_TRUE(master.started());
+        ASSERT_TRUE(slave.started());
+        const bool started = follow(master, slave, std::chrono::seconds(30), [&] {
+            return master.has("System started") && slave.has("CMD: STORAGE DI_1");
+        });
+        EXPECT_TRUE(started) << "master:\n" << master.output() << "\nslave:\n" << slave.output();
+        EXPECT_FALSE(master.has("ASSERT:")) << master.output();
+        EXPECT_FALSE(slave.has("ASSERT:")) << slave.output();
+    }
 }

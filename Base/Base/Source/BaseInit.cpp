@@ -2,26 +2,39 @@
 
 #include <cstdlib>
 #include <exception>
+#include <map>
 
 #include "Base/Base/Source/AliveReceiverTask.h"
 #include "Base/Base/Source/Configuration.h"
+#include "Base/Base/Source/DataBase.h"
+#include "Base/Base/Source/DataBaseProxy.h"
 #include "Base/Base/Source/DataProxyProcess.h"
+#include "Base/Base/Source/DbItemAccess.h"
+#include "Base/Base/Source/DbParamOrder.h"
+#include "Base/Base/Source/DbProcess.h"
 #include "Base/Base/Source/DualFileHandler.h"
 #include "Base/Base/Source/EventReport.h"
 #include "Base/Base/Source/HeartBeatProducer.h"
 #include "Base/Base/Source/LanguageConfiguration.h"
+#include "Base/Base/Source/LogCopyProcess.h"
+#include "Base/Base/Source/MBoxInfoLogProcess.h"
 #include "Base/Base/Source/ModuleInfo.h"
 #include "Base/Base/Source/NetworkSettings.h"
 #include "Base/Base/Source/NodeEndPoint.h"
 #include "Base/Base/Source/NodeModuleInfo.h"
 #include "Base/Base/Source/NodeState.h"
 #include "Base/Base/Source/NvVariables.h"
+#include "Base/Base/Source/PersistentData.h"
 #include "Base/Base/Source/StartUpWait.h"
 #include "Base/Base/Source/SystemConfiguration.h"
 #include "Base/Base/Source/SystemStarterProcess.h"
 #include "Base/Base/Source/VersionConfiguration.h"
+#include "Base/Base/Source/console/BaseConsoleCommander.h"
+#include "Base/Hw/Posix/DDNVRam.h"
 #include "Base/Hw/Posix/ModulePeripheralFile.h"
 #include "Base/Hw/Posix/OsShell.h"
+#include "Base/Hw/Posix/TextPrint.h"
+#include "Base/Hw/Posix/file_shell_posix.h"
 #include "Base/Hw/Posix/ZEBConsole.h"
 #include "Base/Hw/Posix/ZEBMutex.h"
 #include "Base/ZEBBasic/Include/ZEBList.h"
@@ -31,22 +44,51 @@
 #include "Base/ZEBBasic/Source/Singleton.h"
 #include "Base/ZEBBasic/Source/ZEBPoolMutex.h"
 #include "Base/ZEBBasic/Source/commandline/CommandLineArgumentAccessor.h"
+#include "Base/ZEBBasic/Source/memory/CrashDump.h"
+#include "Base/ZEBGeneral/Source/BaseDataBaseItems.h"
 #include "Base/ZEBGeneral/Source/BaseProcessTable.h"
+#include "Base/ZEBGeneral/Source/CANLogProcess.h"
 #include "Base/ZEBGeneral/Source/CanMailSubscriberProcess.h"
 #include "Base/ZEBGeneral/Source/CrashMarker.h"
 #include "Base/ZEBGeneral/Source/DataBaseTable.h"
 #include "Base/ZEBGeneral/Source/Exception/DefaultExceptionHandler.h"
+#include "Base/ZEBGeneral/Source/GlobalResource.h"
 #include "Base/ZEBGeneral/Source/GlobalScreenPrinter.h"
 #include "Base/ZEBGeneral/Source/ICan.h"
+#include "Base/ZEBGeneral/Source/ILed.h"
+#include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "Base/ZEBGeneral/Source/MailServer.h"
 #include "Base/ZEBGeneral/Source/ProcessMailReceiver.h"
 #include "Base/ZEBGeneral/Source/ProcessMailSender.h"
+#include "Base/ZEBGeneral/Source/ProcessMap.h"
+#include "Base/ZEBGeneral/Source/ZEBTimerMail.h"
 #include "Base/ZEBGeneral/Source/event/FrameworkSerialization.h"
+#include "Base/ZEBGeneral/Source/mail/MailEventFactory.h"
+#include "Base/ZEBGeneral/Source/mail/ZEBMailEvent.h"
+#include "Base/ZEBGeneral/Source/thread/TimerScheduler.h"
+#include "Base/ZEBGeneral/Source/event/SystemEventRegistry.h"
+#include "Base/ZEBGeneral/Source/event/SystemEventRegistryBuilder.h"
 #include "Base/ZEBGeneral/Source/memory/GlobalNvRam.h"
 
 namespace {
 
 constexpr std::int32_t kIoProcessId = -11;
+constexpr std::int32_t kAllocatorRole = -1003;
+constexpr std::int32_t kBackgroundLightInitializedItem = -110062;
+
+// The node's CAN log process by module kind; none for a kind without one.
+std::int32_t canLogProcessIdOfKind(std::int32_t kind) {
+    switch (kind) {
+    case 0:
+        return -36;
+    case 1:
+        return -37;
+    case 6:
+        return -99;
+    default:
+        return -2;
+    }
+}
 
 void runStateSetter(std::int32_t state) {
     setStartUpState(state);
@@ -134,7 +176,13 @@ void BaseInitBase::startRuntime(const std::uint32_t* can0, const std::uint32_t* 
     nodestate::install();
 
     osShellInit(m_pModuleInfo->ownTypeName(), true);
+    // Several nodes share one working folder on the PC: each keeps its NV-RAM in its own.
+    setNvRamFolder(oshMainFolder());
+    // The node's main disk is its own folder, written by its logs (the CAN file logs among
+    // them) from the start; the switch guards a real unit's flash only.
+    fshSetSwitch(false);
     installPoolMutex(new ZEBMutex("ZEBPoolMutex"));
+    setupConsoleOutput(m_consoleRows, false);
     setSingletonMutex(new ZEBMutex("SingletonMutex"));
     setStartUpState(0);
     initCan(can0, can1);
@@ -167,14 +215,18 @@ void BaseInitBase::traceStartUp(const char* text) {
 
 BaseInit::BaseInit(std::int32_t moduleKind, int argc, char** argv) : BaseInitBase(moduleKind, argc, argv) {}
 
-void BaseInit::startSystem(std::int32_t persistentVersion, bool starterFlag,
-                           std::int32_t /*persistentOption*/) {
+void BaseInit::startSystem(std::int32_t persistentVersion, bool starterFlag, std::int32_t persistentOption) {
     const std::int32_t format = versionFormat();
-    if (format != 3 && format != 4) {
+    if (format == 3) {
+        PersistentStorage::instance().open(persistentVersion, persistentOption);
+    } else if (format == 4) {
+        PersistentStorage::instance().open(m_versionText);
+    } else {
         ZEB_ASSERT_VALUE(format);
     }
     setPersistentVersion(persistentVersion, m_versionText);
-    GlobalNvRam::instance();
+    // The crash text goes to NV-RAM first, before any item takes its place there.
+    zeb::memory::GlobalCrashDumpProvider::instance().install(&GlobalNvRam::instance().proxy());
     ConfigurationController::instance();
     SystemConfiguration::instance();
     LanguageConfiguration::instance();
@@ -185,6 +237,7 @@ void BaseInit::startSystem(std::int32_t persistentVersion, bool starterFlag,
 
     new HeartBeatProducer();
     new SystemStarterProcess(starterFlag);
+    createLed();
     oshStartAllProcesses();
 
     startup::waitFor(
@@ -197,11 +250,25 @@ void BaseInit::startSystem(std::int32_t persistentVersion, bool starterFlag,
         });
     systemConfigured();
 
+    // The persistent data belongs to this rig and this node: serial number, colon, node name.
+    ZEBString signature = SerialNoConf::instance().serialNumberText();
+    signature += ":";
+    signature += m_pModuleInfo->ownTypeName();
+    PersistentStorage::instance().checkSignature(signature);
+
     new AliveReceiverTask();
     oshStartAllProcesses();
     oshSleep(1500);
+    new BaseConsoleCommander();
+    // Item tables before the data base is built from them in step 7.
+    createBaseDataBaseItems();
+    // The local items of an application node are its single-module variant's (step 6).
+    if (ownModuleKind() != 0) {
+        createLocalDataBaseItems(ownModuleKind());
+    }
     registerBaseProcessIds();
     startProcessMail();
+    zeb::thread::SingletonTimerScheduler::instance();
 }
 
 void BaseInit::startProcessMail() {
@@ -237,10 +304,13 @@ void BaseInit::startProcessMail() {
 
 void BaseInit::startDataBase() {
     preDataBase();
+    DataBase* dataBase = new DataBase();
+    dataBase->install();
+    installDbParamOrderSender();
+    installDataBaseItemAccess();
     oshStartAllProcesses();
     setStartUpState(2);
-    // The node's data base is the parameter database's own start; until it is built here
-    // the items live in the stand-alone data base, which is ready at once.
+    startup::waitFor("the data base", [dataBase] { return dataBase->isInitReady(); });
     setStartUpState(3);
     textPrintf("db isInitReady");
     ZEBList<std::int32_t> units;
@@ -249,10 +319,16 @@ void BaseInit::startDataBase() {
     for (std::int32_t unit : units) {
         m_hwModules.push_back(unit);
     }
+    zeb::events::SystemEventRegistryBuilder::initSystemEventRegistry(m_hwModules);
     startNetwork();
     postDataBase();
     NvVariables::instance();
     publishVersions();
+    // Parameter orders and timer mails reach the active contexts as events.
+    static zeb::mail::ZEBMailEvent<DbParamOrder, DbParamOrder::kMessageId>::Creator s_paramOrderEvents;
+    static zeb::mail::ZEBMailEvent<ZEBTimerMail, ZEBTimerMail::kMessageId>::Creator s_timerEvents;
+    zeb::mail::SingletonMailEventFactory::instance()->registerCreator(&s_paramOrderEvents);
+    zeb::mail::SingletonMailEventFactory::instance()->registerCreator(&s_timerEvents);
 }
 
 void BaseInit::startNetwork() {
@@ -265,6 +341,24 @@ void BaseInit::startNetwork() {
 
 void BaseInit::mainStart(BAS_DispStartData* startData) {
     preMainStart();
+    zeb::events::SystemEventRegistry::instance();
+    if (ownHwUnitNo() == 0) {
+        new GlobalResourceManager();
+    }
+    new GlobalResourceAllocate(ProcessMap::instance()->processIdOf(kAllocatorRole, ownModuleKind()),
+                               ProcessIdent(GlobalResourceManager::kProcessId, 0, 0));
+    DataBaseProxy::instance();
+    DbProcess* dbProcess = new DbProcess(*DataBase::instance());
+    // Only the nodes of the configured system answer: the others of the module information
+    // have no process mail to carry the data base's mails to. The data base process names
+    // its peers by node number, as process idents do.
+    std::map<std::int32_t, std::int32_t> peers;
+    for (std::int32_t unit : m_hwModules) {
+        if (unit != ownHwUnitNo()) {
+            peers[moduleInstanceOf(unit)] = moduleKindOf(unit);
+        }
+    }
+    dbProcess->setPeers(peers);
     new DataProxyProcess();
     traceStartUp("BaseInit::mainStart: ...........................1");
     oshStartAllProcesses();
@@ -276,12 +370,26 @@ void BaseInit::mainStart(BAS_DispStartData* startData) {
     if (startData == nullptr) {
         ZEB_ASSERT_FAILED();
     }
+    // The key/LED driver, the keyboard process, the developer log and the assert log belong
+    // to the operator-panel and log layers; a node starts without them until those are built.
     traceStartUp("BaseInit::mainStart: ...........................4");
+    new MBoxInfoLogProcess();
     traceStartUp("BaseInit::mainStart: ...........................5");
     new CanMailSubscriberProcess();
     traceStartUp("BaseInit::mainStart: ...........................6");
     traceStartUp("BaseInit::mainStart: ...........................7");
+    new LogCopyProcess();
+    // The receiver of the frames the CAN nets log without a file of their own.
+    new CANLogProcess(canLogProcessIdOfKind(ownModuleKind()));
     traceStartUp("BaseInit::mainStart: ...........................8");
+    if (DataBaseTable::instance().findRow(kBackgroundLightInitializedItem) != nullptr) {
+        IZEBDataBase items;
+        const DataBaseIdent light(kBackgroundLightInitializedItem, ownHwUnitNo(), 0);
+        bool ok = false;
+        if (!items.getBool(light, ok) && ok) {
+            items.setBool(light, true);
+        }
+    }
     postMainStart(startData);
     traceStartUp("BaseInit::mainStart: ...........................9");
 }
@@ -305,6 +413,7 @@ void BaseInit::preStart(const ProcessIdent& reportSender) {
     startup::waitFor("the system start", [] { return isSystemStarted(); });
     startReporting(reportSender);
     oshStartAllProcesses();
+    notifyLed();
     postPreStart();
 }
 

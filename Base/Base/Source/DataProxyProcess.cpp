@@ -1,6 +1,9 @@
 #include "Base/Base/Source/DataProxyProcess.h"
 
+#include <chrono>
+
 #include "Base/Base/Source/Configuration.h"
+#include "Base/Base/Source/DataBaseProxy.h"
 #include "Base/Base/Source/ModuleInfo.h"
 #include "Base/Base/Source/NodeState.h"
 #include "Base/Base/Source/StartUpWait.h"
@@ -9,6 +12,10 @@
 #include "Base/Hw/Posix/ZEBConsole.h"
 #include "Base/ZEBBasic/Include/ZEBList.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
+#include "Base/ZEBBasic/Source/DataBaseIdent.h"
+#include "Base/ZEBGeneral/Source/DataBaseItemIds.h"
+#include "Base/ZEBGeneral/Source/DataBaseTable.h"
+#include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "Base/ZEBGeneral/Source/MailServer.h"
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 
@@ -304,6 +311,23 @@ void DataProxyProcess::singleNodeRound() {
     }
 }
 
+void DataProxyProcess::writeRoundTime(double seconds) {
+    // A node without the item in its table (a test rig) keeps no round times.
+    if (DataBaseTable::instance().findRow(DBI_PERF_PROXY_ROUND_TIME) == nullptr) {
+        return;
+    }
+    IZEBDataBase items;
+    items.setFloat(DataBaseIdent(DBI_PERF_PROXY_ROUND_TIME, ownHwUnitNo(), 0), seconds);
+}
+
+void dataProxySetText(std::int32_t index, const ZEBString& text) {
+    DataBaseProxy::instance().setText(index, text);
+}
+
+ZEBString& dataProxyGetText(std::int32_t index, ZEBString& text) {
+    return DataBaseProxy::instance().getText(index, text);
+}
+
 void DataProxyProcess::run() {
     new DataProxyInit();
     startUpHandshake();
@@ -313,12 +337,15 @@ void DataProxyProcess::run() {
         if (m_singleNode) {
             singleNodeRound();
         } else if (m_master) {
+            const auto begin = std::chrono::steady_clock::now();
             ZEBMail mail;
             if (waitMailTimeout(mail, roundTimeout)) {
                 handleMail(mail);
             } else {
                 ringTimedOut();
             }
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+            writeRoundTime(spent.count());
         } else {
             ZEBMail mail;
             waitMail(mail);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Base/ZEBBasic/Source/ProcessIdent.h"
+#include "Base/ZEBBasic/Source/ZEBString.h"
 #include "Base/ZEBGeneral/Source/DataProxyBase.h"
 #include "Base/ZEBGeneral/Source/ZEBProcess.h"
 
@@ -49,6 +50,7 @@ public:
 private:
     void sendRingMail(const ProcessIdent& to, DataProxyMail& mail);
     void sendOrder(DataProxyOrder& order);
+    void writeRoundTime(double seconds);
 
     bool m_master;
     std::int32_t m_generation = 0;
@@ -59,3 +61,8 @@ private:
     std::vector<std::int32_t> m_otherUnits;
     std::optional<DataProxyOrder> m_inFlight;
 };
+
+// The data base's header texts (1 to 5), kept alike on every node: the setter stores the
+// text and passes it on to the other nodes, the getter fills `text` and returns it.
+void dataProxySetText(std::int32_t index, const ZEBString& text);
+ZEBString& dataProxyGetText(std::int32_t index, ZEBString& text);
