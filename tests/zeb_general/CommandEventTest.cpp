@@ -136,18 +136,19 @@ TEST(CommandEvent, ANullCommandIsRefused) {
     EXPECT_EQ(failureName([&] { CommandEvent(2, 0, nullptr, &completion); }), "pCmd");
 }
 
-// A context that executes the commands it receives, the way a context's event service does.
-class CommandExecutor : public zeb::events::EventHandler<zeb::util::TypeList<CommandEvent, CompletionEvent>> {
+// Hears the completion the context reports; the command itself is the context's to run.
+class CompletionCatcher : public zeb::events::EventHandler<zeb::util::TypeList<CommandEvent, CompletionEvent>> {
 public:
-    void handle(const CommandEvent& event) override { event.executeCommand(); }
+    void handle(const CommandEvent&) override { ++commandsSeen; }
     void handle(const CompletionEvent& event) override { completed.set_value(event.getSubject()); }
     std::promise<zeb::events::IAsynchCompletionToken*> completed;
+    int commandsSeen = 0;
 };
 
 TEST(CommandEvent, RunsInTheReceivingContextsThreadAndReportsThere) {
     zeb::test::ensureOsShell();
     zeb::activecxt::ActiveContext context("CommandContext", ProcessIdent(), 20);
-    CommandExecutor executor;
+    CompletionCatcher executor;
     context.getEventService()->addHandler(&executor);
     context.start();
     zeb::test::startCreatedThreads();
@@ -160,4 +161,6 @@ TEST(CommandEvent, RunsInTheReceivingContextsThreadAndReportsThere) {
     EXPECT_EQ(spCommand->executed, 1);
     EXPECT_NE(spCommand->executedOn, std::this_thread::get_id());
     context.eventService().stop(5000);
+    // The service ran the command itself; no handler was handed the command event.
+    EXPECT_EQ(executor.commandsSeen, 0);
 }

@@ -1,12 +1,21 @@
 #include "Base/ZEBGeneral/Source/activecxt/ACEventService.h"
 
+#include <boost/core/demangle.hpp>
 #include <boost/serialization/base_object.hpp>
+#include <cstdio>
 
+#include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
+#include "Base/ZEBGeneral/Source/event/CommandEvent.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
 #include "Base/ZEBGeneral/Source/event/IEventHandler.h"
 #include "Base/ZEBGeneral/Source/event/IEventRegistry.h"
 #include "Base/ZEBGeneral/Source/event/detail/SystemEventRegistryProxy.h"
+#include "Base/Hw/Posix/ZEBConsole.h"
+#include "Base/ZEBGeneral/Source/activecxt/ErrorEvents.h"
+#include "Base/ZEBGeneral/Source/activecxt/InvocationMessage.h"
+#include "Base/ZEBGeneral/Source/datapoint/TypedDatapoints.h"
+#include "Base/ZEBGeneral/Source/mail/IPostOffice.h"
 #include "Base/ZEBGeneral/Source/thread/OsEventPool.h"
 
 namespace zeb::activecxt {
@@ -24,7 +33,9 @@ namespace {
 // Carries a handler change made from another thread into the context.
 class HandlerOperationEvent : public Event {
 public:
-    HandlerOperationEvent(zeb::events::IEventHandler* h, bool add) : Event(2, 0), m_handler(h), m_add(add) {}
+    // Priority 5: handler changes overtake the waiting events of the usual priority 2 and the
+    // timer and mail services' own requests (3), which need their handlers in place.
+    HandlerOperationEvent(zeb::events::IEventHandler* h, bool add) : Event(5, 0), m_handler(h), m_add(add) {}
     HandlerOperationEvent(const HandlerOperationEvent&) = default;
     ZEB_EVENT_CHAIN(HandlerOperationEvent, Event)
     zeb::events::IEventHandler* handler() const { return m_handler; }
@@ -80,20 +91,35 @@ void ACEventService::dispatch(const EventPtr& spEvent) {
     if (wake) {
         m_wake.notify_one();
     }
+    if (m_pPostOffice != nullptr && !isOwnThread()) {
+        this->wake();
+    }
+}
+
+void ACEventService::wake() {
+    // Urgent and without waiting: when the mailbox is full the wake-up is lost, and the queued
+    // events wait for the next mail that wakes the thread.
+    detail::InvocationMessage message;
+    m_pPostOffice->trySendUrgentMail(message);
 }
 
 void ACEventService::dispatchAndWait(const EventPtr& spEvent) {
     if (isOwnThread()) {
         if (m_inHandler) {
-            ZEB_THROW(RtcException, "dispatchAndWait from inside an event handler of the same context");
+            // Names the event whose wait would never end.
+            ZEB_THROW(RtcException, spEvent->typeName());
         }
         dispatch(spEvent);
-        processQueued();
+        if (m_pPostOffice != nullptr) {
+            processEvents();
+        } else {
+            processQueued();
+        }
         return;
     }
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_stop) {
+        if (m_stop || m_loopEnded) {
             // A stopped context handles nothing more; nobody would ever wake the caller.
             return;
         }
@@ -119,6 +145,11 @@ void ACEventService::removeHandler(zeb::events::IEventHandler* h) {
         return;
     }
     zeb::assert::assertNotNull(h, "h", __FILE__, __LINE__);
+    if (m_pPostOffice != nullptr) {
+        // Returns once the handler is out: the caller may destroy it right away.
+        dispatchAndWait(EventPtr(new HandlerOperationEvent(h, false)));
+        return;
+    }
     dispatch(EventPtr(new HandlerOperationEvent(h, false)));
 }
 
@@ -155,16 +186,107 @@ void ACEventService::handleOne(const EventPtr& spEvent) {
     }
     if (type == typeid(DispatchAndWaitEvent)) {
         const auto& wrapper = static_cast<const DispatchAndWaitEvent&>(*spEvent);
-        m_inHandler = true;
-        m_processor.deliver(wrapper.event());
-        m_inHandler = false;
-        wrapper.done()->set();
+        // The waiting caller is released also when a handler throws.
+        struct Release {
+            zeb::thread::IOsEvent* pDone;
+            ~Release() { pDone->set(); }
+        } release{wrapper.done()};
+        handleOne(wrapper.event());
         return;
     }
-    m_inHandler = true;
-    // A handler's exception is swallowed here; the context goes on with the next event.
-    m_processor.deliver(spEvent);
-    m_inHandler = false;
+    deliver(spEvent);
+}
+
+void ACEventService::deliver(const EventPtr& spEvent) {
+    struct InHandler {
+        bool& flag;
+        explicit InHandler(bool& f) : flag(f) { flag = true; }
+        ~InHandler() { flag = false; }
+    } inHandler(m_inHandler);
+    if (typeid(*spEvent) == typeid(zeb::events::CommandEvent)) {
+        // Commands are the service's own business, as if its first handler took them: they
+        // run here, in the owning thread, and no other handler sees them.
+        const auto& command = static_cast<const zeb::events::CommandEvent&>(*spEvent);
+        if (m_pPostOffice != nullptr) {
+            command.executeCommand();
+            return;
+        }
+        try {
+            command.executeCommand();
+        } catch (...) {
+            // The queue-only loop goes on after a failing handler; a failing command alike.
+            ZEB_ASSERT_FAILED();
+        }
+        return;
+    }
+    if (m_pPostOffice == nullptr) {
+        // A handler's exception is swallowed here; the context goes on with the next event.
+        m_processor.deliver(spEvent);
+        return;
+    }
+    // The processor lets a handler's exception leave (a non-standard one as its
+    // BaseException "Unknown exception caught during event processing.").
+    m_processor.post(spEvent);
+    m_processor.processEvents(false);
+}
+
+void ACEventService::processEvents() {
+    if (!isOwnThread()) {
+        if (m_pPostOffice != nullptr) {
+            wake();
+        }
+        return;
+    }
+    try {
+        processQueued();
+    } catch (const std::exception& e) {
+        reportUncaught(boost::core::demangle(typeid(e).name()).c_str(), e.what());
+        throw;
+    } catch (...) {
+        static const zeb::exception::BaseException s_unknown(__FILE__, __LINE__,
+                                                             "Unknown exception in processEvents().");
+        reportUncaught(boost::core::demangle(typeid(s_unknown).name()).c_str(), s_unknown.what());
+        throw zeb::exception::BaseException(s_unknown);
+    }
+}
+
+void ACEventService::reportUncaught(const char* typeName, const char* text) {
+    char line[300];
+    std::snprintf(line, sizeof line, "Uncaught exception '%s': %s", typeName, text);
+    m_errorText = line;
+    textPrintf("%s", line);
+    if (m_pErrorDatapoint != nullptr) {
+        m_pErrorDatapoint->set(m_errorText);
+    }
+    // Every handler hears of it; what they throw now is swallowed.
+    m_processor.deliver(EventPtr(new zeb::events::UncaughtExceptionEvent(m_errorText)));
+}
+
+void ACEventService::runMailLoop(const std::function<void()>& waitForWork) {
+    m_ownThread.store(std::this_thread::get_id(), std::memory_order_release);
+    m_loopEntered.store(true);
+    auto stopping = [this] {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_stop;
+    };
+    try {
+        while (!stopping()) {
+            waitForWork();
+            if (stopping()) {
+                break;
+            }
+            processEvents();
+        }
+    } catch (...) {
+        // The context handles nothing more; whoever waits for its end need not wait.
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_loopEnded = true;
+        m_ended.notify_all();
+        throw;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_loopEnded = true;
+    m_ended.notify_all();
 }
 
 void ACEventService::processQueued() {
@@ -221,6 +343,13 @@ void ACEventService::runLoop() {
 }
 
 bool ACEventService::stop(std::uint32_t timeoutMs) {
+    if (m_pPostOffice != nullptr) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_stop = true;
+        }
+        wake();
+    }
     std::unique_lock<std::mutex> lock(m_lock);
     m_stop = true;
     m_wake.notify_all();

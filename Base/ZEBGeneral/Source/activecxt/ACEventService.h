@@ -15,10 +15,19 @@
 #include "Base/ZEBGeneral/Source/event/EventProcessor.h"
 #include "Base/ZEBGeneral/Source/event/IEventService.h"
 #include <deque>
+#include <functional>
 #include <map>
+
+#include "Base/ZEBBasic/Source/ZEBString.h"
 
 namespace zeb::events {
 class IEventRegistry;
+}
+namespace zeb::mail {
+class IPostOffice;
+}
+namespace zeb::datapoint {
+class StringDatapoint;
 }
 
 namespace zeb::activecxt {
@@ -102,6 +111,24 @@ public:
     bool stop(std::uint32_t timeoutMs);
     bool hasLoopRun() const { return m_loopEntered.load(); }
 
+    // A context with a mailbox: its thread sleeps in the mailbox, and a dispatch from another
+    // thread wakes it with one urgent mail to its own process (dropped on arrival). Set before
+    // the context runs. In such a context a handler's exception is not swallowed: it is
+    // reported and ends the loop (see processEvents).
+    void setPostOffice(zeb::mail::IPostOffice* pPostOffice) { m_pPostOffice = pPostOffice; }
+    // Where the report of an uncaught exception is written.
+    void setErrorDatapoint(zeb::datapoint::StringDatapoint* pDatapoint) { m_pErrorDatapoint = pDatapoint; }
+    // On the own thread: serves every queued event, also those queued meanwhile. A handler's
+    // exception is reported (one text line "Uncaught exception '<type>': <text>", the error
+    // datapoint, an UncaughtExceptionEvent to every handler) and then leaves. From another
+    // thread it only wakes the owner.
+    void processEvents();
+    // The loop of a context with a mailbox, on the context's thread: waitForWork (the mail
+    // service's receive) then processEvents, until stop or an exception.
+    void runMailLoop(const std::function<void()>& waitForWork);
+    // The last report of an uncaught exception.
+    const ZEBString& errorText() const { return m_errorText; }
+
     // Leaving the node, a service travels as the local proxy that the node's proxy factory
     // makes for it; loaded on another node it is a service that sends everything back there.
     void save(zeb::serialization::IOutputArchive& archive, unsigned int version) const;
@@ -113,6 +140,9 @@ public:
 
 private:
     void handleOne(const zeb::events::EventPtr& spEvent);
+    void deliver(const zeb::events::EventPtr& spEvent);
+    void wake();
+    void reportUncaught(const char* typeName, const char* text);
     // Serves what is queued now (own thread only).
     void processQueued();
 
@@ -135,6 +165,9 @@ private:
     // Set in a loaded service: where its events go.
     std::shared_ptr<zeb::events::IEventDispatcher> m_spForward;
     mutable std::shared_ptr<zeb::events::IEventDispatcher> m_spSavedProxy;
+    zeb::mail::IPostOffice* m_pPostOffice = nullptr;
+    zeb::datapoint::StringDatapoint* m_pErrorDatapoint = nullptr;
+    ZEBString m_errorText;
 };
 
 int acEventServiceExportAnchor();

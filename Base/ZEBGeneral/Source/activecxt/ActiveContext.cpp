@@ -1,5 +1,13 @@
 #include "Base/ZEBGeneral/Source/activecxt/ActiveContext.h"
 
+#include "Base/ZEBGeneral/Source/MailServer.h"
+#include "Base/ZEBGeneral/Source/OwnNode.h"
+#include "Base/ZEBGeneral/Source/activecxt/ACDatapointServer.h"
+#include "Base/ZEBGeneral/Source/activecxt/ACMailService.h"
+#include "Base/ZEBGeneral/Source/activecxt/ACMessageService.h"
+#include "Base/ZEBGeneral/Source/activecxt/ACTimerService.h"
+#include "Base/ZEBGeneral/Source/activecxt/ActiveContextImpl.h"
+#include "Base/ZEBGeneral/Source/activecxt/ThisActiveContextStartedEvent.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherRegistry.h"
 #include "Base/ZEBGeneral/Source/thread/IRunnable.h"
 #include "Base/ZEBGeneral/Source/thread/ZEBWorkerThread.h"
@@ -9,7 +17,23 @@ namespace zeb::activecxt {
 class ActiveContext::Loop : public zeb::thread::IRunnable {
 public:
     explicit Loop(ACEventService& service) : m_service(service) {}
-    void run() override { m_service.runLoop(); }
+    void run() override {
+        if (m_pImpl == nullptr) {
+            m_service.runLoop();
+            return;
+        }
+        try {
+            m_service.runMailLoop([this] { m_pImpl->mailService().receiveAndDispatch(); });
+        } catch (...) {
+            // Reported already; the context handles nothing more either way.
+            if (m_passOn) {
+                throw;
+            }
+        }
+    }
+
+    detail::ActiveContextImpl* m_pImpl = nullptr;
+    bool m_passOn = true;
 
 private:
     ACEventService& m_service;
@@ -25,11 +49,37 @@ ActiveContext::ActiveContext(const char* name, const ProcessIdent& process, int 
                              int queueLength, void*)
     : m_name(name), m_process(process), m_queueLength(queueLength), m_pEventService(new ACEventService()),
       m_pLoop(new Loop(*m_pEventService)),
-      m_pThread(new zeb::thread::ZEBWorkerThread(priority, stackSize, name)) {
+      m_pThread(isDefaultIdent(process)
+                    ? new zeb::thread::ZEBWorkerThread(priority, stackSize, name)
+                    : new zeb::thread::ZEBWorkerThread(process.processId(), process.instance(), priority,
+                                                       stackSize, queueLength, name)) {
     m_pEventService->setThread(m_pThread);
-    if (!isDefaultIdent(m_process)) {
-        zeb::events::EventDispatcherRegistry::instance().registerDispatcher(m_pEventService, m_process);
+    if (isDefaultIdent(m_process)) {
+        return;
     }
+    if (!MailServer::instance()->isRegistered(
+            ProcessIdent(m_process.processId(), m_process.instance(), ownNodeNumber()))) {
+        // The process map does not place the process on this node, so no mail reaches the
+        // mailbox: the context serves its queue alone, like one without ident.
+        zeb::events::EventDispatcherRegistry::instance().registerDispatcher(m_pEventService, m_process);
+        return;
+    }
+    try {
+        m_pEventService->setPostOffice(m_pThread->getPostOffice());
+        m_spMemoryPool = detail::ActiveContextImpl::createMemoryPool();
+        m_pImpl = new detail::ActiveContextImpl(*m_pThread, *m_pEventService, m_process, m_spMemoryPool);
+        m_pEventService->setErrorDatapoint(m_pImpl->errorDatapoint());
+        m_pLoop->m_pImpl = m_pImpl;
+    } catch (...) {
+        // Nothing was entered in the dispatcher registry yet. The thread's record stays with
+        // the platform (it never ran), the rest goes.
+        delete m_pImpl;
+        delete m_pLoop;
+        delete m_pEventService;
+        throw;
+    }
+    // Last: from here on other processes can find the context.
+    zeb::events::EventDispatcherRegistry::instance().registerDispatcher(m_pEventService, m_process);
 }
 
 ActiveContext::ActiveContext(const char* name, const ProcessIdent& process, int priority, void* pLogGroup)
@@ -51,18 +101,56 @@ ActiveContext::~ActiveContext() {
         m_pEventService->stop(0);
     }
     if (m_started || !m_pEventService->hasLoopRun()) {
+        delete m_pImpl;
         delete m_pThread;
         delete m_pLoop;
         delete m_pEventService;
     }
 }
 
+zeb::thread::IThread* ActiveContext::thread() {
+    return m_pThread;
+}
+
+zeb::time::ITimerService* ActiveContext::timerService() {
+    return m_pImpl != nullptr ? &m_pImpl->timerService() : nullptr;
+}
+
+zeb::datapoint::IDatapointServer* ActiveContext::datapointServer() {
+    return m_pImpl != nullptr ? &m_pImpl->datapointServer() : nullptr;
+}
+
+zeb::mail::IMailService* ActiveContext::mailService() {
+    return m_pImpl != nullptr ? &m_pImpl->mailService() : nullptr;
+}
+
+zeb::messaging::IMessageService* ActiveContext::messageService() {
+    return m_pImpl != nullptr ? &m_pImpl->messageService() : nullptr;
+}
+
+zeb::datapoint::StringDatapoint* ActiveContext::statusDatapoint() const {
+    return m_pImpl != nullptr ? m_pImpl->statusDatapoint() : nullptr;
+}
+
+zeb::datapoint::StringDatapoint* ActiveContext::errorDatapoint() const {
+    return m_pImpl != nullptr ? m_pImpl->errorDatapoint() : nullptr;
+}
+
 void ActiveContext::start() {
-    if (m_started) {
+    if (m_pImpl == nullptr) {
+        if (m_started) {
+            return;
+        }
+        m_started = true;
+        m_pThread->execute(m_pLoop, nullptr);
         return;
     }
-    m_started = true;
+    m_pLoop->m_passOn = m_passOnUncaught;
+    // A second start fails here ("I'm busy"), before anything else happens.
     m_pThread->execute(m_pLoop, nullptr);
+    m_started = true;
+    m_pImpl->setStatus("Started");
+    m_pEventService->dispatch(zeb::events::EventPtr(new ThisActiveContextStartedEvent()));
 }
 
 } // namespace zeb::activecxt
