@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -28,6 +25,7 @@
 #include "Base/ZEBGeneral/Source/ZEBDiskFile.h"
 #include "Base/ZEBGeneral/Source/memory/Ram.h"
 #include "tests/support/AssertReportRecorder.h"
+#include "tests/support/ChildNode.h"
 #include "tests/zeb_general/CanNodeSupport.h"
 
 // The database service between two nodes: this test process is the application node (unit
@@ -79,112 +77,6 @@ void say(const std::string& text) {
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
 }
-
-// Starts a second copy of this program as the display node and talks to it over pipes.
-class DisplayNode {
-public:
-    explicit DisplayNode(const std::string& net) {
-        int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) {
-            return;
-        }
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            env.emplace_back(*e);
-        }
-        env.push_back("ZEB_DB_CHILD=1");
-        env.push_back("ZEB_DB_NET=" + net);
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        std::string exe = "/proc/self/exe";
-        std::string a1 = "1", a2 = "-cannet", a3 = "1", a4 = "--gtest_filter=DbDisplayNode.Run";
-        char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            close(in[1]);
-            close(out[0]);
-            execve("/proc/self/exe", argv, envp.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        m_toChild = in[1];
-        m_fromChild = out[0];
-    }
-    ~DisplayNode() {
-        if (m_toChild >= 0) {
-            close(m_toChild);
-        }
-        if (m_pid > 0 && !m_reaped) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_fromChild >= 0) {
-            close(m_fromChild);
-        }
-    }
-    bool started() const { return m_pid > 0; }
-    void command(const std::string& line) {
-        const std::string text = line + "\n";
-        (void)!write(m_toChild, text.data(), text.size());
-    }
-    // Waits for an output line equal to the text; false at the bound or at the end.
-    bool waitFor(const std::string& wanted, std::chrono::milliseconds bound = 20s) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        for (;;) {
-            for (std::size_t nl; (nl = m_buffer.find('\n')) != std::string::npos;) {
-                const std::string line = m_buffer.substr(0, nl);
-                m_buffer.erase(0, nl + 1);
-                m_seen += line + "\n";
-                if (line == wanted) {
-                    return true;
-                }
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return false;
-            }
-            pollfd p{m_fromChild, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-                return false;
-            }
-            char chunk[512];
-            const ssize_t n = read(m_fromChild, chunk, sizeof(chunk));
-            if (n <= 0) {
-                return false;
-            }
-            m_buffer.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    int finish(std::chrono::milliseconds bound = 10s) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_reaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            oshSleep(10);
-        }
-        return -1;
-    }
-    const std::string& seen() const { return m_seen; }
-
-private:
-    pid_t m_pid = -1;
-    int m_toChild = -1;
-    int m_fromChild = -1;
-    bool m_reaped = false;
-    std::string m_buffer;
-    std::string m_seen;
-};
 
 } // namespace
 
@@ -268,7 +160,9 @@ TEST(DbProcessTest, DisplayMirrorsAnApplicationItemOverTheBus) {
     const DataBaseIdent item(kItem, 0, 0);
     ASSERT_TRUE(handle.setLong(item, 7));
 
-    DisplayNode display(net);
+    // The peer node: a second copy of this program, talked to over pipes.
+    zeb::test::ChildNode display({"ZEB_DB_CHILD=1", "ZEB_DB_NET=" + net}, "DbDisplayNode.Run",
+                                 zeb::test::ChildNode::Match::WholeLine);
     ASSERT_TRUE(display.started());
     zeb::test::startCreatedThreads();
     ASSERT_TRUE(display.waitFor("READY")) << display.seen();

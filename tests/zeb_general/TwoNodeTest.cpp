@@ -1,8 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +18,7 @@
 #include "Base/ZEBGeneral/Source/ICan.h"
 #include "Base/ZEBGeneral/Source/MailServer.h"
 #include "CanNodeSupport.h"
+#include "tests/support/ChildNode.h"
 #include "tests/support/TempFolder.h"
 
 // Two nodes as two programs: this test process is node 0, a second copy of the test program,
@@ -37,114 +35,6 @@ void say(const std::string& text) {
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
 }
-
-class ChildNode {
-public:
-    explicit ChildNode(const std::string& net) {
-        int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) {
-            return;
-        }
-        // Everything the child needs is prepared before fork: only exec follows it.
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            env.emplace_back(*e);
-        }
-        env.push_back("ZEB_H9_CHILD=1");
-        env.push_back("ZEB_H9_NET=" + net);
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        std::string exe = "/proc/self/exe";
-        std::string a1 = "1", a2 = "-cannet", a3 = "1", a4 = "--gtest_filter=CanNodeChild.Run";
-        char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            close(in[1]);
-            close(out[0]);
-            execve("/proc/self/exe", argv, envp.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        m_toChild = in[1];
-        m_fromChild = out[0];
-    }
-    ~ChildNode() {
-        if (m_toChild >= 0) {
-            close(m_toChild);
-        }
-        if (m_pid > 0 && !m_reaped) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_fromChild >= 0) {
-            close(m_fromChild);
-        }
-    }
-
-    bool started() const { return m_pid > 0; }
-    void command(const std::string& line) {
-        const std::string text = line + "\n";
-        (void)!write(m_toChild, text.data(), text.size());
-    }
-    // Waits for an output line that contains the needle; false at the bound or at the end.
-    bool waitFor(const std::string& needle, std::chrono::milliseconds bound = 20s) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        for (;;) {
-            for (std::size_t nl; (nl = m_buffer.find('\n')) != std::string::npos;) {
-                const std::string line = m_buffer.substr(0, nl);
-                m_buffer.erase(0, nl + 1);
-                m_seen += line + "\n";
-                if (line.find(needle) != std::string::npos) {
-                    return true;
-                }
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return false;
-            }
-            pollfd p{m_fromChild, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-                return false;
-            }
-            char chunk[512];
-            const ssize_t n = read(m_fromChild, chunk, sizeof(chunk));
-            if (n <= 0) {
-                return false;
-            }
-            m_buffer.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    // The exit code, or -1 when the child did not end within the bound.
-    int finish(std::chrono::milliseconds bound = 10s) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_reaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            oshSleep(10);
-        }
-        return -1;
-    }
-    const std::string& seen() const { return m_seen; }
-
-private:
-    pid_t m_pid = -1;
-    int m_toChild = -1;
-    int m_fromChild = -1;
-    bool m_reaped = false;
-    std::string m_buffer;
-    std::string m_seen;
-};
 
 struct LogLine {
     int status, id, cfc, module, length;
@@ -216,7 +106,9 @@ TEST(CanNodeChild, Run) {
 TEST(TwoNodeTest, MailCrossesTheBusAndAGlobalResourceExcludesAcrossNodes) {
     const std::string net = cantest::netNameFor(getpid());
     cantest::Node& node = cantest::startNode(0, net);
-    ChildNode child(net);
+    // The peer node: a second copy of this program, talked to over pipes.
+    zeb::test::ChildNode child({"ZEB_H9_CHILD=1", "ZEB_H9_NET=" + net}, "CanNodeChild.Run",
+                               zeb::test::ChildNode::Match::Contains);
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.waitFor("READY")) << child.seen();
 

@@ -71,6 +71,59 @@ bool parseFileTime(const char* text, CalendarTime& out, bool& given) {
     return true;
 }
 
+// Prints the complaint when the check failed; callers stop at the first one.
+bool refuse(bool failed, const char* complaint) {
+    if (failed) {
+        consolePrint("%s", complaint);
+    }
+    return failed;
+}
+
+bool refuseSameName(const ConsolePath& a, const ConsolePath& b) {
+    return refuse(a == b, "ERROR: Same name");
+}
+
+bool refuseUnknownModule(const ConsolePath& path) {
+    return refuse(path.module == -1, "Wrong module name");
+}
+
+bool refuseNoFileName(const ConsolePath& path) {
+    return refuse(path.path.isEmpty(), "No file name");
+}
+
+// Whole-file requests may only name a file on the own module.
+bool refuseForeignModule(std::int32_t module) {
+    return refuse(module != ownHwUnitNo(), "Disk Not Available");
+}
+
+// A destination without a file name takes the source's.
+bool refuseNoSourceFile(const ConsolePath& source, ConsolePath& destination) {
+    if (refuseNoFileName(source)) {
+        return true;
+    }
+    if (destination.path.isEmpty()) {
+        destination.path = source.path;
+    }
+    return false;
+}
+
+// A path argument, on the current module unless it names another.
+bool parseOnCurrentModule(BaseConsoleCommander& commander, const char* text, ConsolePath& path) {
+    path.module = commander.currentModule();
+    return commander.parseConsolePath(text, path);
+}
+
+// The target of an output sent on with "> target" instead of printed: false without one.
+bool redirected(const char* sign, const char* target) {
+    return std::strcmp(sign, ">") == 0 && *target != '\0';
+}
+
+// The target after "> " names its module itself, if any.
+bool parseRedirectTarget(BaseConsoleCommander& commander, const char* text, ConsolePath& destination) {
+    destination.module = -1;
+    return commander.parseConsolePath(text, destination) && BaseConsoleCommander::pathAllowed(destination);
+}
+
 void printTime(const char* title, const CalendarTime& time) {
     consolePrint("%s%04d-%02d-%02d %02d:%02d:%02d", title, time.year, time.month, time.day, time.hour,
                  time.minute, time.second);
@@ -156,12 +209,10 @@ bool BaseConsoleCommander::runFileCommand(std::int32_t code) {
 
 void BaseConsoleCommander::dir() {
     ConsolePath path;
-    path.module = m_currentModule;
-    if (!parseConsolePath(textArgument(1), path)) {
+    if (!parseOnCurrentModule(*this, textArgument(1), path)) {
         return;
     }
-    if (path.module == -1) {
-        consolePrint("Wrong module name");
+    if (refuseUnknownModule(path)) {
         return;
     }
     if (path.path.isEmpty()) {
@@ -171,10 +222,9 @@ void BaseConsoleCommander::dir() {
         return;
     }
     CanFtpAccess access;
-    if (std::strcmp(textArgument(2), ">") == 0 && *textArgument(3) != '\0') {
+    if (redirected(textArgument(2), textArgument(3))) {
         ConsolePath destination;
-        destination.module = -1;
-        if (!parseConsolePath(textArgument(3), destination) || !pathAllowed(destination)) {
+        if (!parseRedirectTarget(*this, textArgument(3), destination)) {
             return;
         }
         std::shared_ptr<ZEBFile> file = ZEBFileFactory().createFile(fileInfoOf(destination));
@@ -196,32 +246,24 @@ void BaseConsoleCommander::dir() {
 
 void BaseConsoleCommander::type() {
     ConsolePath path;
-    path.module = m_currentModule;
-    if (!parseConsolePath(textArgument(1), path)) {
+    if (!parseOnCurrentModule(*this, textArgument(1), path)) {
         return;
     }
-    if (path.path.isEmpty()) {
-        consolePrint("No file name");
-        return;
-    }
-    if (path.module == -1) {
-        consolePrint("Wrong module name");
+    if (refuseNoFileName(path) || refuseUnknownModule(path)) {
         return;
     }
     if (!pathAllowed(path)) {
         return;
     }
     CanFtpAccess access;
-    if (std::strcmp(textArgument(2), ">") == 0 && *textArgument(3) != '\0') {
+    if (redirected(textArgument(2), textArgument(3))) {
         ConsolePath destination;
-        destination.module = -1;
-        if (!parseConsolePath(textArgument(3), destination) || !pathAllowed(destination)) {
+        if (!parseRedirectTarget(*this, textArgument(3), destination)) {
             return;
         }
         // A destination without a module part names no target: refused here rather than
         // sent as a request without an addressee.
-        if (destination.module == -1) {
-            consolePrint("Wrong module name");
+        if (refuseUnknownModule(destination)) {
             return;
         }
         reportNotAvailable(
@@ -245,17 +287,12 @@ void BaseConsoleCommander::type() {
 
 void BaseConsoleCommander::singlePathCommand(std::int32_t code) {
     ConsolePath path;
-    path.module = m_currentModule;
-    if (!parseConsolePath(textArgument(1), path)) {
+    if (!parseOnCurrentModule(*this, textArgument(1), path)) {
         return;
     }
     const bool directory = code == 42 || code == 52;
-    if (path.path.isEmpty()) {
-        consolePrint(directory ? "No directory name" : "No file name");
-        return;
-    }
-    if (path.module == -1) {
-        consolePrint("Wrong module name");
+    if (refuse(path.path.isEmpty(), directory ? "No directory name" : "No file name") ||
+        refuseUnknownModule(path)) {
         return;
     }
     if (!pathAllowed(path)) {
@@ -305,28 +342,17 @@ void BaseConsoleCommander::copyOrRename(bool copy) {
     if (!parseTwoPaths(textArgument(1), textArgument(2), m_currentModule, from, to)) {
         return;
     }
-    if (from == to) {
-        consolePrint("ERROR: Same name");
+    if (refuseSameName(from, to) ||
+        refuse(copy ? (from.module == -1 && to.module == -1) : from.module == -1, "Wrong module name") ||
+        refuseNoSourceFile(from, to)) {
         return;
-    }
-    if (copy ? (from.module == -1 && to.module == -1) : from.module == -1) {
-        consolePrint("Wrong module name");
-        return;
-    }
-    if (from.path.isEmpty()) {
-        consolePrint("No file name");
-        return;
-    }
-    if (to.path.isEmpty()) {
-        to.path = from.path;
     }
     if (!pathAllowed(from) || !pathAllowed(to)) {
         return;
     }
     CanFtpAccess access;
     if (copy) {
-        if (from == to) {
-            consolePrint("ERROR: Same name");
+        if (refuseSameName(from, to)) {
             return;
         }
         reportNotAvailable(access.copyFile(fileInfoOf(from), from.module, fileInfoOf(to), to.module));
@@ -341,29 +367,17 @@ void BaseConsoleCommander::fileTransfer(bool get) {
     if (!parseTwoPaths(textArgument(1), textArgument(2), m_currentModule, first, second)) {
         return;
     }
-    if (first == second) {
-        consolePrint("ERROR: Same name");
+    if (refuseSameName(first, second) ||
+        refuse(first.module == -1 && second.module == -1, "Wrong module name") ||
+        refuseNoSourceFile(first, second)) {
         return;
-    }
-    if (first.module == -1 && second.module == -1) {
-        consolePrint("Wrong module name");
-        return;
-    }
-    if (first.path.isEmpty()) {
-        consolePrint("No file name");
-        return;
-    }
-    if (second.path.isEmpty()) {
-        second.path = first.path;
     }
     if (!pathAllowed(first) || !pathAllowed(second)) {
         return;
     }
     // Whole-file transfers between modules belong to the remote-file loaders; on the own
     // module the transfer is a local copy.
-    const std::int32_t remote = get ? first.module : second.module;
-    if (remote != ownHwUnitNo()) {
-        consolePrint("Disk Not Available");
+    if (refuseForeignModule(get ? first.module : second.module)) {
         return;
     }
     copyLocalFile(fileInfoOf(first), fileInfoOf(second));
@@ -371,8 +385,7 @@ void BaseConsoleCommander::fileTransfer(bool get) {
 
 void BaseConsoleCommander::broadcastFile() {
     ConsolePath source;
-    source.module = m_currentModule;
-    if (!parseConsolePath(textArgument(1), source)) {
+    if (!parseOnCurrentModule(*this, textArgument(1), source)) {
         return;
     }
     std::vector<std::int32_t> modules;
@@ -397,24 +410,10 @@ void BaseConsoleCommander::broadcastFile() {
     if (!parseConsolePath(textArgument(3), destination)) {
         return;
     }
-    if (source == destination) {
-        consolePrint("ERROR: Same name");
+    if (refuseSameName(source, destination) ||
+        refuse(source.module == -1 && destination.module == -1, "Wrong module name") ||
+        refuse(modules.empty(), "No target modules") || refuseNoSourceFile(source, destination)) {
         return;
-    }
-    if (source.module == -1 && destination.module == -1) {
-        consolePrint("Wrong module name");
-        return;
-    }
-    if (modules.empty()) {
-        consolePrint("No target modules");
-        return;
-    }
-    if (source.path.isEmpty()) {
-        consolePrint("No file name");
-        return;
-    }
-    if (destination.path.isEmpty()) {
-        destination.path = source.path;
     }
     if (!pathAllowed(source) || !pathAllowed(destination)) {
         return;
@@ -432,19 +431,10 @@ void BaseConsoleCommander::broadcastFile() {
 
 void BaseConsoleCommander::fileTimes(bool set) {
     ConsolePath path;
-    path.module = m_currentModule;
-    if (!parseConsolePath(textArgument(1), path)) {
+    if (!parseOnCurrentModule(*this, textArgument(1), path)) {
         return;
     }
-    if (path.path.isEmpty()) {
-        consolePrint("No file name");
-        return;
-    }
-    if (!pathAllowed(path)) {
-        return;
-    }
-    if (path.module != ownHwUnitNo()) {
-        consolePrint("Disk Not Available");
+    if (refuseNoFileName(path) || !pathAllowed(path) || refuseForeignModule(path.module)) {
         return;
     }
     std::shared_ptr<ZEBFile> file = ZEBFileFactory().createFile(fileInfoOf(path));
@@ -500,19 +490,7 @@ void BaseConsoleCommander::localCopy(bool directory) {
     if (!parseTwoPaths(textArgument(1), textArgument(2), -1, from, to)) {
         return;
     }
-    if (from == to) {
-        consolePrint("ERROR: Same name");
-        return;
-    }
-    if (from.path.isEmpty()) {
-        consolePrint("No file name");
-        return;
-    }
-    if (to.path.isEmpty()) {
-        to.path = from.path;
-    }
-    if (from == to) {
-        consolePrint("ERROR: Same name");
+    if (refuseSameName(from, to) || refuseNoSourceFile(from, to) || refuseSameName(from, to)) {
         return;
     }
     if (!pathAllowed(from) || !pathAllowed(to)) {
@@ -532,11 +510,7 @@ void BaseConsoleCommander::localRemoveDirectory() {
     if (!parseConsolePath(textArgument(1), path)) {
         return;
     }
-    if (path.path.isEmpty()) {
-        consolePrint("No file name");
-        return;
-    }
-    if (!pathAllowed(path)) {
+    if (refuseNoFileName(path) || !pathAllowed(path)) {
         return;
     }
     if (!IDisk().removeDirectory(fileInfoOf(path), true, true)) {

@@ -10,23 +10,20 @@
 #include "Base/ZEBGeneral/Source/SyncProcess.h"
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 #include "Base/ZEBGeneral/Source/fsm/SyncRunnableFsm.h"
-#include "Base/ZEBGeneral/Source/mail/IPostOffice.h"
+#include "Base/ZEBGeneral/Source/thread/WorkerProcess.h"
 
 namespace zeb::thread::detail {
 
-class ZEBSyncWorkerThreadImpl : public SyncProcess, public zeb::mail::IPostOffice {
+class ZEBSyncWorkerThreadImpl : public WorkerProcess<SyncProcess> {
 public:
     ZEBSyncWorkerThreadImpl(long processId, long instance, int priority, int stackSize, int mailboxLength,
                             const char* name, int syncGroup)
-        : SyncProcess(static_cast<std::int32_t>(processId), static_cast<std::int32_t>(instance), priority,
-                      stackSize, mailboxLength, name, syncGroup),
-          m_priority(priority) {
-        m_defaultReceiver = processIdent();
-    }
+        : WorkerProcess(priority, static_cast<std::int32_t>(processId), static_cast<std::int32_t>(instance),
+                        priority, stackSize, mailboxLength, name, syncGroup) {}
 
     // ---- cycle hooks, on the thread's own OS thread
     void initEntry() override {
-        m_threadId.store(std::this_thread::get_id());
+        rememberCurrentThread();
         std::lock_guard<zeb::thread::CriticalSection> lock(m_lock);
         m_machine.initEntry();
     }
@@ -63,50 +60,6 @@ public:
         m_busy.exchange(0);
     }
 
-    bool isBusy() const { return m_busy.load() == -1; }
-    bool isCurrentThread() const { return m_threadId.load() == std::this_thread::get_id(); }
-    void setThreadPriority(int priority) {
-        m_priority = priority;
-        ZEBProcessBase::setPriority(priority);
-    }
-    int threadPriority() const { return m_priority; }
-
-    // ---- sender office
-    void sendMail(Message& message) override { ZEBProcessBase::sendMail(m_defaultReceiver, message); }
-    void sendMail(const ProcessIdent& receiver, Message& message) override {
-        ZEBProcessBase::sendMail(receiver, message);
-    }
-    bool sendMailTimeout(Message& message, std::int32_t ms) override {
-        return ZEBProcessBase::sendMailTimeout(m_defaultReceiver, message, ms);
-    }
-    bool sendMailTimeout(const ProcessIdent& receiver, Message& message, std::int32_t ms) override {
-        return ZEBProcessBase::sendMailTimeout(receiver, message, ms);
-    }
-    void sendUrgentMail(Message& message) override {
-        ZEBProcessBase::sendUrgentMail(m_defaultReceiver, message);
-    }
-    void sendUrgentMail(const ProcessIdent& receiver, Message& message) override {
-        ZEBProcessBase::sendUrgentMail(receiver, message);
-    }
-    bool sendUrgentMailTimeout(Message& message, std::int32_t ms) override {
-        return ZEBProcessBase::sendUrgentMailTimeout(m_defaultReceiver, message, ms);
-    }
-    bool sendUrgentMailTimeout(const ProcessIdent& receiver, Message& message, std::int32_t ms) override {
-        return ZEBProcessBase::sendUrgentMailTimeout(receiver, message, ms);
-    }
-    bool trySendMail(Message& message) override {
-        return ZEBProcessBase::trySendMail(m_defaultReceiver, message);
-    }
-    bool trySendMail(const ProcessIdent& receiver, Message& message) override {
-        return ZEBProcessBase::trySendMail(receiver, message);
-    }
-    bool trySendUrgentMail(Message& message) override {
-        return ZEBProcessBase::trySendUrgentMail(m_defaultReceiver, message);
-    }
-    bool trySendUrgentMail(const ProcessIdent& receiver, Message& message) override {
-        return ZEBProcessBase::trySendUrgentMail(receiver, message);
-    }
-
     // ---- receiver office, on the thread's mailbox
     void receiveMail(ZEBMail& mail) override { waitMail(mail); }
     bool receiveMail(ZEBMail& mail, std::int32_t timeoutMs) override {
@@ -115,11 +68,6 @@ public:
     bool tryReceiveMail(ZEBMail& mail) override { return pollMail(mail); }
 
 private:
-    ProcessIdent m_defaultReceiver;
-    std::atomic<std::thread::id> m_threadId{};
-    std::atomic<std::int32_t> m_busy{0};
-    int m_priority;
-    zeb::thread::CriticalSection m_lock;
     SyncRunnableFsm m_machine;
 };
 

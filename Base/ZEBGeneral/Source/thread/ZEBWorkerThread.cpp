@@ -13,29 +13,29 @@
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 #include "Base/ZEBGeneral/Source/ZEBProcess.h"
 #include "Base/ZEBGeneral/Source/event/CompletionEvent.h"
-#include "Base/ZEBGeneral/Source/mail/IPostOffice.h"
+#include "Base/ZEBGeneral/Source/thread/WorkerProcess.h"
 
 namespace zeb::thread::detail {
 
-class ZEBWorkerThreadImpl : public ZEBProcess, public zeb::mail::IPostOffice {
+class ZEBWorkerThreadImpl : public WorkerProcess<ZEBProcess> {
 public:
     ZEBWorkerThreadImpl(long processId, long instance, int priority, int stackSize, int mailboxLength,
                         const char* name)
-        : ZEBProcess(static_cast<std::int32_t>(processId), static_cast<std::int32_t>(instance), priority,
-                     stackSize, mailboxLength, name),
-          m_priority(priority), m_wakeUp(name != nullptr ? name : "ZEBWorkerThreadImpl.m_...Event") {
-        init();
+        : WorkerProcess(priority, static_cast<std::int32_t>(processId), static_cast<std::int32_t>(instance),
+                        priority, stackSize, mailboxLength, name),
+          m_wakeUp(name != nullptr ? name : "ZEBWorkerThreadImpl.m_...Event") {
+        m_wakeUp.reset();
     }
 
     ZEBWorkerThreadImpl(int priority, int stackSize, const char* name)
-        : ZEBProcess(priority, stackSize, name), m_priority(priority),
+        : WorkerProcess(priority, priority, stackSize, name),
           m_wakeUp(name != nullptr ? name : "ZEBWorkerThreadImpl.m_...Event") {
-        init();
+        m_wakeUp.reset();
     }
 
     // The worker loop; never returns. An exception from a runnable leaves it on purpose.
     void run() override {
-        m_threadId.store(std::this_thread::get_id());
+        rememberCurrentThread();
         for (;;) {
             m_wakeUp.wait();
             m_wakeUp.reset();
@@ -71,52 +71,6 @@ public:
         m_wakeUp.set();
     }
 
-    bool isBusy() const { return m_busy.load() == -1; }
-
-    bool isCurrentThread() const { return m_threadId.load() == std::this_thread::get_id(); }
-
-    void setThreadPriority(int priority) {
-        m_priority = priority;
-        ZEBProcessBase::setPriority(priority);
-    }
-    int threadPriority() const { return m_priority; }
-
-    // ---- sender office
-    void sendMail(Message& message) override { ZEBProcessBase::sendMail(m_defaultReceiver, message); }
-    void sendMail(const ProcessIdent& receiver, Message& message) override {
-        ZEBProcessBase::sendMail(receiver, message);
-    }
-    bool sendMailTimeout(Message& message, std::int32_t ms) override {
-        return ZEBProcessBase::sendMailTimeout(m_defaultReceiver, message, ms);
-    }
-    bool sendMailTimeout(const ProcessIdent& receiver, Message& message, std::int32_t ms) override {
-        return ZEBProcessBase::sendMailTimeout(receiver, message, ms);
-    }
-    void sendUrgentMail(Message& message) override {
-        ZEBProcessBase::sendUrgentMail(m_defaultReceiver, message);
-    }
-    void sendUrgentMail(const ProcessIdent& receiver, Message& message) override {
-        ZEBProcessBase::sendUrgentMail(receiver, message);
-    }
-    bool sendUrgentMailTimeout(Message& message, std::int32_t ms) override {
-        return ZEBProcessBase::sendUrgentMailTimeout(m_defaultReceiver, message, ms);
-    }
-    bool sendUrgentMailTimeout(const ProcessIdent& receiver, Message& message, std::int32_t ms) override {
-        return ZEBProcessBase::sendUrgentMailTimeout(receiver, message, ms);
-    }
-    bool trySendMail(Message& message) override {
-        return ZEBProcessBase::trySendMail(m_defaultReceiver, message);
-    }
-    bool trySendMail(const ProcessIdent& receiver, Message& message) override {
-        return ZEBProcessBase::trySendMail(receiver, message);
-    }
-    bool trySendUrgentMail(Message& message) override {
-        return ZEBProcessBase::trySendUrgentMail(m_defaultReceiver, message);
-    }
-    bool trySendUrgentMail(const ProcessIdent& receiver, Message& message) override {
-        return ZEBProcessBase::trySendUrgentMail(receiver, message);
-    }
-
     // ---- receiver office; an anonymous worker has no mailbox to read
     void receiveMail(ZEBMail& mail) override {
         requireMailbox();
@@ -132,22 +86,12 @@ public:
     }
 
 private:
-    void init() {
-        m_wakeUp.reset();
-        m_defaultReceiver = processIdent();
-    }
-
     void requireMailbox() const {
         if (mailbox().mailbox == nullptr) {
             ZEB_THROW(zeb::exception::NotSupportedOperationException, "The thread has no mailbox");
         }
     }
 
-    ProcessIdent m_defaultReceiver;
-    std::atomic<std::thread::id> m_threadId{};
-    std::atomic<std::int32_t> m_busy{0};
-    int m_priority;
-    zeb::thread::CriticalSection m_lock;
     ShellEvent m_wakeUp;
     std::atomic<IRunnable*> m_runnable{nullptr};
     std::atomic<zeb::events::IEventDispatcher*> m_dispatcher{nullptr};
