@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Base/ZEBBasic/Source/AssertHandler.h"
+#include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
 #include "Base/ZEBGeneral/Source/event/CommandEvent.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
@@ -75,6 +76,19 @@ zeb::events::IEventRegistry* ACEventService::eventRegistry() const {
     return &zeb::events::detail::SystemEventRegistryProxy::instance();
 }
 
+void ACEventService::refuseWhenLoaded(int line) const {
+    if (m_spForward) {
+        throw zeb::exception::NotSupportedOperationException(
+            __FILE__, line,
+            "ACEventServiceProxy only supports the        functions defined in IEventDispatcher");
+    }
+}
+
+zeb::thread::IThread* ACEventService::thread() const {
+    refuseWhenLoaded(__LINE__);
+    return m_pThread;
+}
+
 void ACEventService::dispatch(const EventPtr& spEvent) {
     zeb::assert::assertNotNull(spEvent.get(), "spEvent", __FILE__, __LINE__);
     if (m_spForward) {
@@ -104,6 +118,7 @@ void ACEventService::wake() {
 }
 
 void ACEventService::dispatchAndWait(const EventPtr& spEvent) {
+    refuseWhenLoaded(__LINE__);
     if (isOwnThread()) {
         if (m_inHandler) {
             // Names the event whose wait would never end.
@@ -131,6 +146,7 @@ void ACEventService::dispatchAndWait(const EventPtr& spEvent) {
 }
 
 void ACEventService::addHandler(zeb::events::IEventHandler* h) {
+    refuseWhenLoaded(__LINE__);
     if (isOwnThread()) {
         m_processor.addHandler(h);
         return;
@@ -140,6 +156,7 @@ void ACEventService::addHandler(zeb::events::IEventHandler* h) {
 }
 
 void ACEventService::removeHandler(zeb::events::IEventHandler* h) {
+    refuseWhenLoaded(__LINE__);
     if (isOwnThread()) {
         m_processor.removeHandler(h);
         return;
@@ -154,22 +171,27 @@ void ACEventService::removeHandler(zeb::events::IEventHandler* h) {
 }
 
 void ACEventService::publish(const EventPtr& spEvent) {
+    refuseWhenLoaded(__LINE__);
     eventRegistry()->getOwnDispatcher()->dispatch(spEvent);
 }
 
 void ACEventService::distribute(const EventPtr& spEvent) {
+    refuseWhenLoaded(__LINE__);
     eventRegistry()->getDistributedDispatcher()->dispatch(spEvent);
 }
 
 void ACEventService::subscribe(const zeb::events::IEventSubscription* pSubscription) {
+    refuseWhenLoaded(__LINE__);
     eventRegistry()->subscribe(pSubscription, this);
 }
 
 void ACEventService::subscribeAllModules(const zeb::events::IRemoteEventSubscription* pSubscription) {
+    refuseWhenLoaded(__LINE__);
     eventRegistry()->subscribeAllModules(pSubscription, this);
 }
 
 void ACEventService::unsubscribe(const zeb::events::IEventSubscription* pSubscription) {
+    refuseWhenLoaded(__LINE__);
     eventRegistry()->unsubscribe(pSubscription);
 }
 

@@ -84,7 +84,9 @@ public:
     ACEventService& operator=(const ACEventService&) = delete;
 
     void dispatch(const zeb::events::EventPtr& spEvent) override;
-    zeb::thread::IThread* thread() const override { return m_pThread; }
+    // A loaded service stands for a context elsewhere and has no thread here: it throws
+    // NotSupportedOperationException.
+    zeb::thread::IThread* thread() const override;
     // From another thread: blocks until handled. On the own thread: handles the queue at once,
     // or throws RtcException when called from inside a handler.
     void dispatchAndWait(const zeb::events::EventPtr& spEvent) override;
@@ -162,6 +164,8 @@ private:
     std::atomic<bool> m_loopEntered{false};
     bool m_inHandler = false;
     std::atomic<std::thread::id> m_ownThread{};
+    // A loaded service stands for a context elsewhere: everything but dispatch is refused.
+    void refuseWhenLoaded(int line) const;
     // Set in a loaded service: where its events go.
     std::shared_ptr<zeb::events::IEventDispatcher> m_spForward;
     mutable std::shared_ptr<zeb::events::IEventDispatcher> m_spSavedProxy;

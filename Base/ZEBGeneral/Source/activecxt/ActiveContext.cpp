@@ -1,6 +1,8 @@
 #include "Base/ZEBGeneral/Source/activecxt/ActiveContext.h"
 
+#include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBGeneral/Source/MailServer.h"
+#include "Base/ZEBGeneral/Source/ZEBProcess.h"
 #include "Base/ZEBGeneral/Source/OwnNode.h"
 #include "Base/ZEBGeneral/Source/activecxt/ACDatapointServer.h"
 #include "Base/ZEBGeneral/Source/activecxt/ACMailService.h"
@@ -43,16 +45,34 @@ namespace {
 bool isDefaultIdent(const ProcessIdent& process) {
     return process == ProcessIdent();
 }
+
+ProcessIdent identOf(const zeb::thread::ZEBWorkerThread& thread) {
+    // The post office of a worker thread is its process record.
+    const auto* pProcess = dynamic_cast<const ZEBProcess*>(thread.getPostOffice());
+    zeb::assert::assertNotNull(pProcess, "pProcess", __FILE__, __LINE__);
+    return pProcess->processIdent();
+}
+
+zeb::thread::ZEBWorkerThread* makeThread(const char* name, const ProcessIdent& process, int priority,
+                                         int stackSize, int queueLength) {
+    return isDefaultIdent(process) ? new zeb::thread::ZEBWorkerThread(priority, stackSize, name)
+                                   : new zeb::thread::ZEBWorkerThread(process.processId(), process.instance(),
+                                                                      priority, stackSize, queueLength, name);
+}
 } // namespace
 
 ActiveContext::ActiveContext(const char* name, const ProcessIdent& process, int priority, int stackSize,
                              int queueLength, void*)
+    : ActiveContext(name, process, queueLength, makeThread(name, process, priority, stackSize, queueLength),
+                    true) {}
+
+ActiveContext::ActiveContext(zeb::thread::ZEBWorkerThread& thread, void*)
+    : ActiveContext(thread.getName().text(), identOf(thread), 0, &thread, false) {}
+
+ActiveContext::ActiveContext(const char* name, const ProcessIdent& process, int queueLength,
+                             zeb::thread::ZEBWorkerThread* pThread, bool ownsThread)
     : m_name(name), m_process(process), m_queueLength(queueLength), m_pEventService(new ACEventService()),
-      m_pLoop(new Loop(*m_pEventService)),
-      m_pThread(isDefaultIdent(process)
-                    ? new zeb::thread::ZEBWorkerThread(priority, stackSize, name)
-                    : new zeb::thread::ZEBWorkerThread(process.processId(), process.instance(), priority,
-                                                       stackSize, queueLength, name)) {
+      m_pLoop(new Loop(*m_pEventService)), m_pThread(pThread), m_ownsThread(ownsThread) {
     m_pEventService->setThread(m_pThread);
     if (isDefaultIdent(m_process)) {
         return;
@@ -102,7 +122,9 @@ ActiveContext::~ActiveContext() {
     }
     if (m_started || !m_pEventService->hasLoopRun()) {
         delete m_pImpl;
-        delete m_pThread;
+        if (m_ownsThread) {
+            delete m_pThread;
+        }
         delete m_pLoop;
         delete m_pEventService;
     }

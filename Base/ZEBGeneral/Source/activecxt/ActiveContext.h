@@ -68,6 +68,10 @@ public:
     ActiveContext(const char* name, const ProcessIdent& process, int priority, int stackSize, int queueLength,
                   void* pLogGroup = nullptr);
     ActiveContext(const char* name, const ProcessIdent& process, int priority, void* pLogGroup = nullptr);
+    // On a thread that the caller made and keeps (a program whose own loop thread is to serve
+    // the context): name and process ident are the thread's. The thread must outlive the
+    // context; its mailbox length is not known here, so queueLength() answers 0.
+    explicit ActiveContext(zeb::thread::ZEBWorkerThread& thread, void* pLogGroup = nullptr);
     ~ActiveContext() override;
     ActiveContext(const ActiveContext&) = delete;
     ActiveContext& operator=(const ActiveContext&) = delete;
@@ -96,12 +100,16 @@ public:
 private:
     class Loop;
 
+    ActiveContext(const char* name, const ProcessIdent& process, int queueLength,
+                  zeb::thread::ZEBWorkerThread* pThread, bool ownsThread);
+
     ZEBString m_name;
     ProcessIdent m_process;
     int m_queueLength;
     ACEventService* m_pEventService;
     Loop* m_pLoop;
     zeb::thread::ZEBWorkerThread* m_pThread;
+    bool m_ownsThread = true;
     bool m_started = false;
     detail::ActiveContextImpl* m_pImpl = nullptr;
     bool m_passOnUncaught = true;

@@ -36,8 +36,8 @@ ActiveContextImpl::ActiveContextImpl(zeb::thread::ZEBWorkerThread& thread,
                                                         m_pTimeStampProvider, m_spMemoryPool.get(),
                                                         &zeb::thread::ZEBTimerFactory::instance(), process);
 
-    m_spDatapointServer =
-        std::make_shared<ACDatapointServer>(&zeb::datapoint::MultiDatapointServer::instance(), &eventService);
+    m_spDatapointServer = std::make_shared<ACDatapointServer>(
+        &zeb::datapoint::MultiDatapointServer::instance(), &eventService, m_spMailService.get(), process);
     const ZEBString name = thread.getName();
     m_pStatusDatapoint = m_spDatapointServer->statusDatapoint(name);
     ZEBString errorName(name);
