@@ -151,40 +151,37 @@ bool ZEBString::parseUnsigned(std::uint32_t& out, int base) const {
     return true;
 }
 
-bool ZEBString::toLong(long& out, int base) const {
-    std::int32_t value = 0;
-    if (!parseSigned(value, base)) {
+namespace {
+
+// The public conversions parse into the 32-bit value the text holds and widen it only on
+// success, so a failed conversion leaves the caller's variable alone.
+template <class Out, class Parsed, class Parse> bool convertInto(Out& out, Parse parse) {
+    Parsed value = 0;
+    if (!parse(value)) {
         return false;
     }
     out = value;
     return true;
+}
+
+} // namespace
+
+bool ZEBString::toLong(long& out, int base) const {
+    return convertInto<long, std::int32_t>(out, [&](std::int32_t& v) { return parseSigned(v, base); });
 }
 
 bool ZEBString::toInt(int& out, int base) const {
-    std::int32_t value = 0;
-    if (!parseSigned(value, base)) {
-        return false;
-    }
-    out = value;
-    return true;
+    return convertInto<int, std::int32_t>(out, [&](std::int32_t& v) { return parseSigned(v, base); });
 }
 
 bool ZEBString::toULong(unsigned long& out, int base) const {
-    std::uint32_t value = 0;
-    if (!parseUnsigned(value, base)) {
-        return false;
-    }
-    out = value;
-    return true;
+    return convertInto<unsigned long, std::uint32_t>(
+        out, [&](std::uint32_t& v) { return parseUnsigned(v, base); });
 }
 
 bool ZEBString::toUInt(unsigned& out, int base) const {
-    std::uint32_t value = 0;
-    if (!parseUnsigned(value, base)) {
-        return false;
-    }
-    out = value;
-    return true;
+    return convertInto<unsigned, std::uint32_t>(out,
+                                                [&](std::uint32_t& v) { return parseUnsigned(v, base); });
 }
 
 bool ZEBString::toDouble(double& out) const {

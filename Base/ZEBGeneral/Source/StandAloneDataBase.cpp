@@ -283,40 +283,36 @@ bool StandAloneDataBase::write(const DataBaseIdent& ident, const ZEBStringUC& va
         std::u16string(value.text(), static_cast<std::size_t>(value.length())));
 }
 
-bool StandAloneDataBase::read(const DataBaseIdent& ident, ZEBString& value, std::int32_t& error) {
+// The narrow and wide text reads differ only in the item's type and the element kind.
+template <class Text, class Chars, class ReadItem>
+bool StandAloneDataBase::readTextItem(const DataBaseIdent& ident, std::int32_t type, Text& value,
+                                      std::int32_t& error, ReadItem readItem) {
     DbTableItemSA* record = nullptr;
-    error = checkText(ident, DBT_STRING, record);
+    error = checkText(ident, type, record);
     if (error != DBE_OK) {
         return false;
     }
-    std::string text;
+    Chars text;
     bool ok = false;
     {
         Guard lock(m_mutex);
-        ok = record->item->readText(text);
+        ok = readItem(*record->item, text);
     }
     if (ok) {
-        value = ZEBString(text.c_str());
+        value = Text(text.c_str());
     }
     return ok;
 }
 
+bool StandAloneDataBase::read(const DataBaseIdent& ident, ZEBString& value, std::int32_t& error) {
+    return readTextItem<ZEBString, std::string>(
+        ident, DBT_STRING, value, error, [](auto& item, std::string& text) { return item.readText(text); });
+}
+
 bool StandAloneDataBase::read(const DataBaseIdent& ident, ZEBStringUC& value, std::int32_t& error) {
-    DbTableItemSA* record = nullptr;
-    error = checkText(ident, DBT_WSTRING, record);
-    if (error != DBE_OK) {
-        return false;
-    }
-    std::u16string text;
-    bool ok = false;
-    {
-        Guard lock(m_mutex);
-        ok = record->item->readWideText(text);
-    }
-    if (ok) {
-        value = ZEBStringUC(text.c_str());
-    }
-    return ok;
+    return readTextItem<ZEBStringUC, std::u16string>(
+        ident, DBT_WSTRING, value, error,
+        [](auto& item, std::u16string& text) { return item.readWideText(text); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -116,6 +116,9 @@ private:
     std::int32_t checkVector(const DataBaseIdent& ident, std::int32_t expectedType, std::size_t length,
                              DbTableItemSA*& record);
     std::int32_t checkText(const DataBaseIdent& ident, std::int32_t expectedType, DbTableItemSA*& record);
+    template <class Text, class Chars, class ReadItem>
+    bool readTextItem(const DataBaseIdent& ident, std::int32_t type, Text& value, std::int32_t& error,
+                      ReadItem readItem);
     bool writeScalar(const DataBaseIdent& ident, std::int32_t type, double value);
     template <class T>
     bool readScalar(const DataBaseIdent& ident, std::int32_t type, T& value, std::int32_t& error);
