@@ -77,11 +77,12 @@ private:
     }
 };
 
-class FakeFtp : public ICanFtpClientProxy {
+// The node's proxy with scripted load/save hand-shakes.
+class FakeFtp : public LocalCanFtpClientProxy {
 public:
     explicit FakeFtp(Journal& journal) : m_journal(journal) {}
-    std::int32_t request(std::int32_t code, std::int32_t node, const LoadSaveMail::Requester& d,
-                         std::int32_t id, const ZEBFileInfo& file) override {
+    std::int32_t loadSave(std::int32_t code, std::int32_t node, const LoadSaveMail::Requester& d,
+                          std::int32_t id, const ZEBFileInfo& file) override {
         m_journal.add("ftp " + std::to_string(code) + " node=" + std::to_string(node) +
                       " first=" + std::to_string(d.first) + " second=" + std::to_string(d.second) +
                       " id=" + std::to_string(id) +
@@ -163,7 +164,7 @@ struct Node {
         oshCreateMailbox(remote, ZEBMail::mailSize(), 50, "LsRemoteMbx");
         MailServer::instance()->setRemoteMailBox(remote);
 
-        process = new LoadSaveGuiProcess(map, ftp, &db);
+        process = new LoadSaveGuiProcess(map, &ftp, &db);
         zeb::test::startCreatedThreads();
         // The start writes -32 into -100015.
         db.waitForWrites(1, 3000);

@@ -74,15 +74,22 @@ void LoadSaveGuiProcess::setPopupsEnabled(bool on) {
     g_popups.store(on);
 }
 
-LoadSaveGuiProcess::LoadSaveGuiProcess(ILoadSaveProcessMap& map, ICanFtpClientProxy& ftp,
+LoadSaveGuiProcess::LoadSaveGuiProcess(ILoadSaveProcessMap& map, ICanFtpClientProxy* ftp,
                                        IDbItemAccess* database)
     : ZEBProcess(ProcessMap::instance()->processIdOf(kBaseProcessNumber), kPriority, kStackSize,
                  kMailboxLength, "LoadSaveGuiProcess"),
       m_map(map), m_ftp(ftp), m_database(database) {
+    if (m_ftp == nullptr) {
+        CanFtpAccess::proxy();
+    }
     if (ownModuleKind() == 6) {
         // The ZEV has no display of its own.
         setPopupsEnabled(false);
     }
+}
+
+ICanFtpClientProxy& LoadSaveGuiProcess::ftp() const {
+    return m_ftp != nullptr ? *m_ftp : CanFtpAccess::proxy();
 }
 
 IDbItemAccess* LoadSaveGuiProcess::database() const {
@@ -264,19 +271,22 @@ void LoadSaveGuiProcess::onButton(const ZEBMail& mail) {
         setBool(kLocalDone, false);
         popup(-7);
         report(kLocalStatus, kLocalDone,
-               m_ftp.request(3, entry.targetNode, descriptor, button.buttonId, noFile));
+               ftp().loadSave(ICanFtpClientProxy::kLoadSaveLoad, entry.targetNode, descriptor,
+                              button.buttonId, noFile));
         break;
     case 1: {
         openCanStatus();
-        const std::int32_t result = isAlive(entry.targetNode) ? m_ftp.request(4, entry.targetNode, descriptor,
-                                                                              button.buttonId, noFile)
-                                                              : 1;
+        const std::int32_t result = isAlive(entry.targetNode)
+                                        ? ftp().loadSave(ICanFtpClientProxy::kLoadSaveSave, entry.targetNode,
+                                                         descriptor, button.buttonId, noFile)
+                                        : 1;
         closeCanStep(result);
         forward(mail, button.buttonId, entry, true);
         break;
     }
     case 2:
-        m_ftp.request(5, entry.targetNode, descriptor, button.buttonId, noFile);
+        ftp().loadSave(ICanFtpClientProxy::kLoadSaveOnly, entry.targetNode, descriptor, button.buttonId,
+                       noFile);
         break;
     case 4: {
         openCanStatus();
@@ -309,10 +319,13 @@ void LoadSaveGuiProcess::onFileBox(const ZEBMail& mail) {
         setLong(kCanStatus, kRunning);
         setBool(kCanDone, false);
         popup(-6);
-        report(kCanStatus, kCanDone, m_ftp.request(4, entry.targetNode, descriptor, box.fileBoxId, box.file));
+        report(kCanStatus, kCanDone,
+               ftp().loadSave(ICanFtpClientProxy::kLoadSaveSave, entry.targetNode, descriptor, box.fileBoxId,
+                              box.file));
         break;
     case 2:
-        m_ftp.request(5, entry.targetNode, descriptor, box.fileBoxId, ZEBFileInfo());
+        ftp().loadSave(ICanFtpClientProxy::kLoadSaveOnly, entry.targetNode, descriptor, box.fileBoxId,
+                       ZEBFileInfo());
         break;
     case 3:
         setLong(kLocalStatus, kRunning);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "Base/Base/Source/CanFtpAccess.h"
 #include "Base/ZEBBasic/Source/ProcessIdent.h"
 #include "Base/ZEBGeneral/Source/LoadSaveMail.h"
 #include "Base/ZEBGeneral/Source/Message.h"
@@ -43,17 +44,6 @@ public:
     virtual bool findFileBox(std::int32_t fileBoxId, LoadSaveMapEntry& entry) = 0;
 };
 
-// The CAN file-transfer client as the load/save process uses it: requests 3 (database
-// load), 4 (database save) and 5 for a target node, blocking until the transfer ends;
-// 0 is success.
-class ICanFtpClientProxy {
-public:
-    virtual ~ICanFtpClientProxy() = default;
-    virtual std::int32_t request(std::int32_t code, std::int32_t targetNode,
-                                 const LoadSaveMail::Requester& descriptor, std::int32_t requestId,
-                                 const ZEBFileInfo& file) = 0;
-};
-
 // Carries out the parameter-file and log-file transfers that the operator starts on the
 // display and reports progress and outcome in local status items and pop-ups.
 //
@@ -78,8 +68,10 @@ public:
     static constexpr std::int32_t kSuccess = -32;
     static constexpr std::int32_t kFailed = -33;
 
-    // Collaborators are not owned; a null database means the installed one.
-    LoadSaveGuiProcess(ILoadSaveProcessMap& map, ICanFtpClientProxy& ftp, IDbItemAccess* database = nullptr);
+    // Collaborators are not owned; a null proxy means the node's CAN file-transfer client
+    // proxy, a null database the installed one.
+    explicit LoadSaveGuiProcess(ILoadSaveProcessMap& map, ICanFtpClientProxy* ftp = nullptr,
+                                IDbItemAccess* database = nullptr);
 
     // Writes -32 into -100015, then handles mails for ever (deferred ones first).
     void run() override;
@@ -113,11 +105,12 @@ private:
     void setLong(std::int32_t item, std::int32_t value);
     void setBool(std::int32_t item, bool value);
     IDbItemAccess* database() const;
+    ICanFtpClientProxy& ftp() const;
 
     std::int32_t m_batchResult = 0;
     bool m_batchActive = false;
     std::deque<ZEBMail> m_deferred;
     ILoadSaveProcessMap& m_map;
-    ICanFtpClientProxy& m_ftp;
+    ICanFtpClientProxy* m_ftp;
     IDbItemAccess* m_database;
 };

@@ -13,7 +13,9 @@
 #include "Base/ZEBGeneral/Source/IDisk.h"
 #include "Base/ZEBGeneral/Source/ZEBFileFactory.h"
 #include "Base/ZEBGeneral/Source/ZEBRamFile.h"
+#include "Base/ZEBGeneral/Source/file/FileCompressor.h"
 #include "Base/ZEBGeneral/Source/file/FileCopy.h"
+#include "Base/ZEBGeneral/Source/file/FileIdentity.h"
 
 namespace {
 
@@ -50,6 +52,11 @@ const char* diskTitle(std::int32_t disk) {
 }
 
 bool copyLocalFile(const ZEBFileInfo& from, const ZEBFileInfo& to) {
+    if (isSameFile(from, to)) {
+        // Two spellings of one file: a copy would empty it before reading it.
+        consolePrint("ERROR: Same name");
+        return false;
+    }
     ZEBFileFactory factory;
     std::shared_ptr<ZEBFile> source = factory.createFile(from);
     std::shared_ptr<ZEBFile> destination = factory.createFile(to);
@@ -91,7 +98,7 @@ bool refuseNoFileName(const ConsolePath& path) {
     return refuse(path.path.isEmpty(), "No file name");
 }
 
-// Whole-file requests may only name a file on the own module.
+// File-time requests may only name a file on the own module.
 bool refuseForeignModule(std::int32_t module) {
     return refuse(module != ownHwUnitNo(), "Disk Not Available");
 }
@@ -122,6 +129,31 @@ bool redirected(const char* sign, const char* target) {
 bool parseRedirectTarget(BaseConsoleCommander& commander, const char* text, ConsolePath& destination) {
     destination.module = -1;
     return commander.parseConsolePath(text, destination) && BaseConsoleCommander::pathAllowed(destination);
+}
+
+// Prints a RAM-disk file of the own node line by line.
+void showRamFile(const ZEBString& name) {
+    ZEBRamFile file(name.text());
+    if (file.open(1)) {
+        ZEBString line;
+        while (file.readLine(line, false)) {
+            consolePrint("%s", line.text());
+        }
+        file.close();
+    }
+}
+
+// A RAM-disk name for the copy of a file to be shown: the file's own name unless a RAM file
+// of that name exists, which the copy must not overwrite.
+ZEBString freeRamName(const ZEBString& name) {
+    ZEBString candidate = name;
+    IDisk disk;
+    while (disk.exists(ZEBRamFile(candidate.text()).info())) {
+        ZEBString next("~");
+        next += candidate;
+        candidate = next;
+    }
+    return candidate;
 }
 
 void printTime(const char* title, const CalendarTime& time) {
@@ -270,19 +302,19 @@ void BaseConsoleCommander::type() {
             access.getFileVia(fileInfoOf(path), path.module, fileInfoOf(destination), destination.module));
         return;
     }
-    const ZEBFileInfo copy(FT_RAM, DP_NONE, path.path, FF_ST, false);
-    if (reportNotAvailable(access.getFile(fileInfoOf(path), path.module, copy))) {
+    const ZEBFileInfo source = fileInfoOf(path);
+    if (path.module == ownHwUnitNo() && source.medium() == FT_RAM) {
+        // Already on the own RAM disk: shown in place, and kept.
+        showRamFile(path.path);
         return;
     }
-    ZEBRamFile file(path.path.text());
-    if (file.open(1)) {
-        ZEBString line;
-        while (file.readLine(line, false)) {
-            consolePrint("%s", line.text());
-        }
-        file.close();
+    const ZEBString copyName = freeRamName(path.path);
+    const ZEBFileInfo copy(FT_RAM, DP_NONE, copyName, FF_ST, false);
+    if (reportNotAvailable(access.getFile(source, path.module, copy))) {
+        return;
     }
-    file.remove();
+    showRamFile(copyName);
+    ZEBRamFile(copyName.text()).remove();
 }
 
 void BaseConsoleCommander::singlePathCommand(std::int32_t code) {
@@ -375,12 +407,16 @@ void BaseConsoleCommander::fileTransfer(bool get) {
     if (!pathAllowed(first) || !pathAllowed(second)) {
         return;
     }
-    // Whole-file transfers between modules belong to the remote-file loaders; on the own
-    // module the transfer is a local copy.
-    if (refuseForeignModule(get ? first.module : second.module)) {
+    // "getfile" fetches the first path's file into the own node, "putfile" sends the own
+    // node's file to the second path's module.
+    CanFtpAccess access;
+    if (isSameFile(fileInfoOf(first), fileInfoOf(second)) &&
+        (get ? first.module : second.module) == ownHwUnitNo()) {
+        consolePrint("ERROR: Same name");
         return;
     }
-    copyLocalFile(fileInfoOf(first), fileInfoOf(second));
+    reportNotAvailable(get ? access.getFile(fileInfoOf(first), first.module, fileInfoOf(second))
+                           : access.putFile(fileInfoOf(first), fileInfoOf(second), second.module));
 }
 
 void BaseConsoleCommander::broadcastFile() {
@@ -497,7 +533,10 @@ void BaseConsoleCommander::localCopy(bool directory) {
         return;
     }
     if (directory) {
-        if (!IDisk().copyDirectory(fileInfoOf(from), fileInfoOf(to))) {
+        // A folder copied onto itself or into a folder below it would copy its own copy
+        // without end.
+        if (isInsideFolder(fileInfoOf(from), fileInfoOf(to)) ||
+            !IDisk().copyDirectory(fileInfoOf(from), fileInfoOf(to))) {
             consolePrint("ERROR: Can't copy directory");
         }
         return;
@@ -527,8 +566,32 @@ void BaseConsoleCommander::createTarball() {
     if (!pathAllowed(source) || !pathAllowed(archive)) {
         return;
     }
-    // The archive writer belongs to the file compressor, which this node does not have yet.
-    consolePrint("ERROR: Tar archives not available");
+    const ZEBFileInfo folder = fileInfoOf(source);
+    ZEBString pattern = folder.name();
+    if (!pattern.isEmpty()) {
+        pattern.append("\\");
+    }
+    pattern.append("*.*");
+    ZEBFileInfo listing(folder);
+    listing.setName(pattern, false);
+    ZEBList<ZEBFileData> entries;
+    IDisk().listFileData(listing, entries);
+    std::vector<ZEBFileInfo> files;
+    for (auto* node = entries.head(); node != nullptr; node = node->next) {
+        const ZEBString& name = node->value.m_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        ZEBString path = folder.name();
+        if (!path.isEmpty()) {
+            path.append("\\");
+        }
+        path += name;
+        ZEBFileInfo file(folder);
+        file.setName(path, false);
+        files.push_back(file);
+    }
+    consolePrint("%s", FileCompressor::writeTar(folder, files, fileInfoOf(archive)) ? "OK" : "ERROR");
 }
 
 void BaseConsoleCommander::diskSize(std::int32_t disk, int what) {
