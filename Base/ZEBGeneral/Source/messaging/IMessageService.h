@@ -33,6 +33,15 @@ public:
     virtual MessageEndPointPtr endPoint() = 0;
     virtual void addMessageHandler(IMessageHandler* h) = 0;
     virtual void removeMessageHandler(IMessageHandler* h) = 0;
+
+    // Sends a copy of the message (made by M's own allocation, the message pool for pooled
+    // messages), so that the caller may keep or reuse its object.
+    template <class M>
+    MessageInfoPtr sendMessageCopy(const M& message, const MessageEndPointPtr& spDestination,
+                                   IMessageHandler* pReplyHandler) {
+        MessagePtr spCopy(new M(message));
+        return send(spCopy, spDestination, pReplyHandler);
+    }
 };
 
 } // namespace zeb::messaging

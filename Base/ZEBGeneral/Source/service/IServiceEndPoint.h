@@ -1,13 +1,24 @@
 #pragma once
 
 #include <boost/serialization/export.hpp>
+#include <memory>
+
+namespace zeb::events {
+class IEventDispatcher;
+}
+namespace zeb::messaging {
+class IMessageEndPoint;
+}
 
 namespace zeb::service {
 
-// The addresses of a service. Travels only as the base of a concrete end point: nothing of
-// its own.
+// The two addresses of a service: where its events are dispatched and where its messages
+// are delivered. Travels only as the base of a concrete end point: nothing of its own.
 class IServiceEndPoint {
 public:
+    // The defaults (for end points that only travel) throw NotSupportedOperationException.
+    virtual zeb::events::IEventDispatcher* getEventDispatcher() const;
+    virtual const std::shared_ptr<zeb::messaging::IMessageEndPoint>& getMessageEndPoint() const;
     // Pure: the class is abstract, its concrete kinds live elsewhere.
     virtual ~IServiceEndPoint() = 0;
     template <class A> void serialize(A&, unsigned int) {}
@@ -17,6 +28,8 @@ public:
 protected:
     IServiceEndPoint() = default;
 };
+
+using ServiceEndPointPtr = std::shared_ptr<IServiceEndPoint>;
 
 int serviceEndPointExportAnchor();
 inline const int kServiceEndPointExportAnchor = serviceEndPointExportAnchor();
