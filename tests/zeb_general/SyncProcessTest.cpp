@@ -6,6 +6,7 @@
 
 #include "Base/ZEBGeneral/Source/SyncProcess.h"
 #include "CanNodeSupport.h"
+#include "ThreadTestSupport.h"
 
 namespace {
 
@@ -25,27 +26,6 @@ public:
     std::atomic<int> postRuns{0};
 };
 
-// Pulses until the member answers: a member that is not waiting at the pulse misses it.
-bool cycle(cantest::MailCatcher& master) {
-    for (int attempt = 0; attempt < 250; ++attempt) {
-        pulseSync(0);
-        ZEBMail mail;
-        if (master.next(mail, 20ms)) {
-            if (mail.getMsgId() != SyncReadyMail::kMessageId) {
-                return false;
-            }
-            for (int second = 0; second < 250; ++second) {
-                pulsePostRun(0);
-                if (master.next(mail, 20ms)) {
-                    return mail.getMsgId() == PostRunReadyMail::kMessageId;
-                }
-            }
-            return false;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 TEST(SyncProcessTest, MembersWaitForStartThenRunPerPulseAndWarmUpBeforeKeepingMaxima) {
@@ -55,17 +35,15 @@ TEST(SyncProcessTest, MembersWaitForStartThenRunPerPulseAndWarmUpBeforeKeepingMa
     auto* master = new cantest::MailCatcher(530, "SyncMaster_A");
     auto* member = new Member();
     AssertRecorder asserts;
-    registerSyncMaster(master->processIdent(), 0);
+    threadtest::SyncMasterStandIn<cantest::MailCatcher> syncMaster(*master, master->processIdent(), 0);
     registerSyncMaster(master->processIdent(), 0);
     EXPECT_EQ(asserts.size(), 1u);
     setCycleTime(50, 0);
     EXPECT_EQ(cycleTime(0), 50);
     zeb::test::startCreatedThreads();
 
-    ZEBMail mail;
-    ASSERT_TRUE(master->next(mail));
-    EXPECT_EQ(mail.getMsgId(), SyncRegisterMail::kMessageId);
-    EXPECT_EQ(mail.getSender().processId(), 531);
+    ASSERT_TRUE(syncMaster.awaitMembers(1));
+    EXPECT_TRUE(syncMaster.isMember(531));
     // Not started: the member stays in its init phase.
     ASSERT_TRUE(cantest::eventually([&] { return member->inits.load() >= 3; }));
     EXPECT_EQ(member->runs.load(), 0);
@@ -75,7 +53,7 @@ TEST(SyncProcessTest, MembersWaitForStartThenRunPerPulseAndWarmUpBeforeKeepingMa
     int cycles = 0;
     // Well inside the warm-up: last and average follow, the maxima stay 0.
     while (std::chrono::steady_clock::now() - started < 1200ms) {
-        ASSERT_TRUE(cycle(*master));
+        ASSERT_TRUE(syncMaster.cycle());
         ++cycles;
     }
     EXPECT_GE(member->lastRunTime(), 3u);
@@ -85,9 +63,9 @@ TEST(SyncProcessTest, MembersWaitForStartThenRunPerPulseAndWarmUpBeforeKeepingMa
     EXPECT_EQ(member->postRuns.load(), cycles);
     // Past the warm-up the maxima count.
     while (std::chrono::steady_clock::now() - started < 2600ms) {
-        ASSERT_TRUE(cycle(*master));
+        ASSERT_TRUE(syncMaster.cycle());
     }
-    ASSERT_TRUE(cycle(*master));
+    ASSERT_TRUE(syncMaster.cycle());
     EXPECT_GE(member->maxRunTime(), 3u);
     member->resetStatistics();
     EXPECT_EQ(member->maxRunTime(), 0u);

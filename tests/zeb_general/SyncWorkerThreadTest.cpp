@@ -10,6 +10,7 @@
 #include "Base/ZEBGeneral/Source/SyncProcess.h"
 #include "Base/ZEBGeneral/Source/thread/ZEBSyncWorkerThread.h"
 #include "CanNodeSupport.h"
+#include "ThreadTestSupport.h"
 
 using namespace std::chrono_literals;
 using zeb::thread::ZEBSyncWorkerThread;
@@ -61,28 +62,6 @@ private:
     std::vector<std::chrono::steady_clock::time_point> m_times;
 };
 
-// One cycle of the stand-in master: the sync pulse until the member reports ready, then the
-// post-run pulse until it reports again (a member not yet waiting misses a pulse).
-bool cycle(cantest::MailCatcher& master) {
-    for (int attempt = 0; attempt < 250; ++attempt) {
-        pulseSync(kGroup);
-        ZEBMail mail;
-        if (master.next(mail, 20ms)) {
-            if (mail.getMsgId() != SyncReadyMail::kMessageId) {
-                return false;
-            }
-            for (int second = 0; second < 250; ++second) {
-                pulsePostRun(kGroup);
-                if (master.next(mail, 20ms)) {
-                    return mail.getMsgId() == PostRunReadyMail::kMessageId;
-                }
-            }
-            return false;
-        }
-    }
-    return false;
-}
-
 std::vector<std::string> tail(const std::vector<std::string>& v, std::size_t from) {
     return std::vector<std::string>(v.begin() + static_cast<std::ptrdiff_t>(std::min(from, v.size())),
                                     v.end());
@@ -98,7 +77,7 @@ TEST(SyncWorkerThreadTest, FollowsTheMastersCycleAndGivesLateRunnablesTheWholeCy
     cantest::knownProcess(540, "SyncMaster_B");
     cantest::knownProcess(541, "SyncWorker_B");
     auto* master = new cantest::MailCatcher(540, "SyncMaster_B");
-    registerSyncMaster(master->processIdent(), kGroup);
+    threadtest::SyncMasterStandIn<cantest::MailCatcher> syncMaster(*master, master->processIdent(), kGroup);
     setCycleTime(50, 0);
     auto* worker = new ZEBSyncWorkerThread(541, 0, 20, 16384, 10, "SyncWorker_B", kGroup);
     EXPECT_EQ(worker->getCycleTime(), 50);
@@ -124,10 +103,8 @@ TEST(SyncWorkerThreadTest, FollowsTheMastersCycleAndGivesLateRunnablesTheWholeCy
     zeb::test::startCreatedThreads();
 
     // Init phase: registration, init entry, init execute every 100 ms.
-    ZEBMail mail;
-    ASSERT_TRUE(master->next(mail));
-    EXPECT_EQ(mail.getMsgId(), SyncRegisterMail::kMessageId);
-    EXPECT_EQ(mail.getSender().processId(), 541);
+    ASSERT_TRUE(syncMaster.awaitMembers(1));
+    EXPECT_TRUE(syncMaster.isMember(541));
     ASSERT_TRUE(cantest::eventually([&] { return first.count("initExecute") >= 4; }));
     auto inits = first.timesOf("initExecute");
     for (std::size_t i = 1; i < inits.size(); ++i) {
@@ -139,7 +116,7 @@ TEST(SyncWorkerThreadTest, FollowsTheMastersCycleAndGivesLateRunnablesTheWholeCy
     // Run phase: run entry once, then run and post-run alternating, one pair per cycle.
     startSync(kGroup);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(cycle(*master));
+        ASSERT_TRUE(syncMaster.cycle());
     }
     const auto firstSteps = first.steps();
     const std::size_t runFrom = 1 + first.count("initExecute");
@@ -157,7 +134,7 @@ TEST(SyncWorkerThreadTest, FollowsTheMastersCycleAndGivesLateRunnablesTheWholeCy
     late.pThread = worker;
     worker->start(&late);
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(cycle(*master));
+        ASSERT_TRUE(syncMaster.cycle());
     }
     EXPECT_EQ(first.steps().size(), firstCount) << "nothing after finish";
     const auto lateSteps = late.steps();
@@ -174,7 +151,7 @@ TEST(SyncWorkerThreadTest, FollowsTheMastersCycleAndGivesLateRunnablesTheWholeCy
     // The thread object's end takes the runnable back; the process goes on answering.
     delete worker;
     const std::size_t lateCount = late.steps().size();
-    ASSERT_TRUE(cycle(*master));
-    ASSERT_TRUE(cycle(*master));
+    ASSERT_TRUE(syncMaster.cycle());
+    ASSERT_TRUE(syncMaster.cycle());
     EXPECT_EQ(late.steps().size(), lateCount);
 }

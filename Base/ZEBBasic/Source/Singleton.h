@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "Base/ZEBBasic/Source/ZEBMutexBase.h"
 
 // The process-wide singleton lock. Every lazily created singleton of the system is
@@ -30,3 +32,18 @@ public:
     SingletonLock(const SingletonLock&) = delete;
     SingletonLock& operator=(const SingletonLock&) = delete;
 };
+
+// Creates the object behind `slot` once, under the singleton lock, and returns it. The slot is
+// atomic so a thread that finds it set also sees the finished object.
+template <class T, class Make> T& createOnce(std::atomic<T*>& slot, Make make) {
+    T* p = slot.load(std::memory_order_acquire);
+    if (p == nullptr) {
+        SingletonLock lock;
+        p = slot.load(std::memory_order_relaxed);
+        if (p == nullptr) {
+            p = make();
+            slot.store(p, std::memory_order_release);
+        }
+    }
+    return *p;
+}

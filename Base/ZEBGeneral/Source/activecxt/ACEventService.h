@@ -112,6 +112,13 @@ public:
     // Ends the loop after the event being handled; true when it ended within the time.
     bool stop(std::uint32_t timeoutMs);
     bool hasLoopRun() const { return m_loopEntered.load(); }
+    // A context whose thread is driven from outside instead of by a loop of its own (the
+    // synchronisation cycle calls it phase by phase): that thread claims the service here
+    // before it serves the queue.
+    void serveOnCallingThread() {
+        m_ownThread.store(std::this_thread::get_id(), std::memory_order_release);
+        m_loopEntered.store(true);
+    }
 
     // A context with a mailbox: its thread sleeps in the mailbox, and a dispatch from another
     // thread wakes it with one urgent mail to its own process (dropped on arrival). Set before

@@ -18,9 +18,13 @@ namespace zeb::activecxt::detail {
 ActiveContextImpl::ActiveContextImpl(zeb::thread::ZEBWorkerThread& thread,
                                      zeb::events::IEventService& eventService, const ProcessIdent& process,
                                      std::shared_ptr<zeb::memory::IMemoryPool> spMemoryPool)
+    : ActiveContextImpl(thread, thread.getPostOffice(), eventService, process, std::move(spMemoryPool)) {}
+
+ActiveContextImpl::ActiveContextImpl(zeb::thread::IThread& thread, zeb::mail::IPostOffice* pPostOffice,
+                                     zeb::events::IEventService& eventService, const ProcessIdent& process,
+                                     std::shared_ptr<zeb::memory::IMemoryPool> spMemoryPool)
     : m_spMemoryPool(std::move(spMemoryPool)),
       m_pTimeStampProvider(&zeb::time::PerformanceCounter::instance()) {
-    zeb::mail::IPostOffice* pPostOffice = thread.getPostOffice();
     zeb::mail::SingletonMailEventFactory* pFactory = zeb::mail::SingletonMailEventFactory::instance();
     registerTimerMailCreator(*pFactory);
 

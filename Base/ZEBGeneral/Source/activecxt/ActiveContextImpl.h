@@ -10,7 +10,11 @@ namespace zeb::events {
 class IEventService;
 }
 namespace zeb::thread {
+class IThread;
 class ZEBWorkerThread;
+} // namespace zeb::thread
+namespace zeb::mail {
+class IPostOffice;
 }
 namespace zeb::time {
 class ITimeStampProvider;
@@ -39,6 +43,11 @@ public:
     // The pool (4096-byte blocks) must outlive the event service: queued events come from it.
     ActiveContextImpl(zeb::thread::ZEBWorkerThread& thread, zeb::events::IEventService& eventService,
                       const ProcessIdent& process, std::shared_ptr<zeb::memory::IMemoryPool> spMemoryPool);
+    // The same on any context thread that mails as a process through pPostOffice (a
+    // synchronous worker thread).
+    ActiveContextImpl(zeb::thread::IThread& thread, zeb::mail::IPostOffice* pPostOffice,
+                      zeb::events::IEventService& eventService, const ProcessIdent& process,
+                      std::shared_ptr<zeb::memory::IMemoryPool> spMemoryPool);
     // A pool of the kind a context uses.
     static std::shared_ptr<zeb::memory::IMemoryPool> createMemoryPool();
     ~ActiveContextImpl();

@@ -14,14 +14,8 @@ using zeb::fsm::State;
 namespace {
 
 template <class E> const EventPtr& sharedEvent() {
-    static EventPtr* s_pEvent = nullptr;
-    if (s_pEvent == nullptr) {
-        SingletonLock lock;
-        if (s_pEvent == nullptr) {
-            s_pEvent = new EventPtr(new E());
-        }
-    }
-    return *s_pEvent;
+    static std::atomic<EventPtr*> s_pEvent{nullptr};
+    return createOnce(s_pEvent, [] { return new EventPtr(new E()); });
 }
 
 // A state whose entry calls one step of the machine's current runnable.
