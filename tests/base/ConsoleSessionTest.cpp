@@ -85,6 +85,29 @@ TEST_F(ConsoleSessionTest, PipedInputRunsLineByLine) {
     EXPECT_NE(shown.find("\nESC"), std::string::npos);
 }
 
+TEST_F(ConsoleSessionTest, ALastLineWithoutItsLineEndStillRuns) {
+    CountingSet set;
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    const std::string script = "ping a\nping b";
+    ASSERT_EQ(::write(input[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    ::close(input[1]);
+    int lines = 0;
+    {
+        ConsoleSession session(input[0], output[1]);
+        lines = session.run();
+    }
+    ::close(output[1]);
+    const std::string shown = readAll(output[0]);
+    ::close(input[0]);
+    ::close(output[0]);
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(set.lines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(rendered(shown), "\n>ping a_\nOK\n>ping b_\nOK\n");
+}
+
 TEST_F(ConsoleSessionTest, TerminalInputIsReadKeyByKeyAndRestoredAfterwards) {
     CountingSet set;
     zeb::test::PseudoTerminal terminal;

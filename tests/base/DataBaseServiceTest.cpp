@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Base/Base/Source/BaseMails.h"
@@ -57,6 +58,7 @@ public:
     std::int32_t ownModuleNumber() const override { return m_unit; }
     std::int32_t ownDatabaseUnit() const override { return 0; }
     std::int32_t nodeNumberOfModule(std::int32_t module) const override { return module; }
+    std::int32_t nodeNumberOf(std::int32_t, std::int32_t instance) const override { return instance; }
     std::int32_t nodeKindOfModule(std::int32_t module) const override { return module == 1 ? 1 : 0; }
     bool listValues(std::int32_t index, ZEBList<std::int32_t>& list) const override {
         if (index != 0) {
@@ -194,6 +196,48 @@ TEST(DataBaseServiceTest, DisplayMirrorRoutesToTheOwner) {
     db.setRemoteLink(nullptr);
 }
 
+// The first read of an element of a connected owner waits for the owner's answer instead of
+// giving the row's default; a disconnected owner's element is answered at once.
+TEST(DataBaseServiceTest, FirstReadOfAConnectedOwnersItemWaitsForItsValue) {
+    zeb::test::AssertReportRecorder asserts;
+    FourModules info(1, 1);
+    Ram ram;
+    DataBase db(&table(), &ram, &info);
+    // The owner answers a subscription from its own thread, as the database process would.
+    class AnsweringLink : public RecordingLink {
+    public:
+        explicit AnsweringLink(DataBase& db) : m_db(db) {}
+        ~AnsweringLink() {
+            for (std::thread& t : m_answers) {
+                t.join();
+            }
+        }
+        bool remoteSubscribe(std::int32_t unit, const DataBaseIdent& ident, bool everyWrite,
+                             bool sendNow) override {
+            RecordingLink::remoteSubscribe(unit, ident, everyWrite, sendNow);
+            m_answers.emplace_back([this, unit, id = ident.itemId(), index = ident.index()] {
+                m_db.applyRemoteValue(id, unit, index, DbValue::ofLong(40 + unit));
+            });
+            return true;
+        }
+
+    private:
+        DataBase& m_db;
+        std::vector<std::thread> m_answers;
+    };
+    AnsweringLink link(db);
+    db.setRemoteLink(&link);
+    IZEBDataBase handle(&db.router(), &table(), &info);
+
+    db.moduleConnected(2);
+    EXPECT_EQ(handle.getLong(DataBaseIdent(kShared, 2, 0)), 42);
+    EXPECT_EQ(link.count("subscribe"), 1);
+    // Unit 3 is not connected: its element gives the default now and the owner's value later.
+    EXPECT_EQ(handle.getLong(DataBaseIdent(kShared, 3, 0)), 5);
+    EXPECT_EQ(link.count("subscribe"), 2);
+    db.setRemoteLink(nullptr);
+}
+
 TEST(DataBaseServiceTest, WriteOfAnAllUnitsItemReachesTheOtherApplicationUnits) {
     zeb::test::AssertReportRecorder asserts;
     FourModules info(0, 0);
@@ -230,6 +274,8 @@ TEST(DataBaseServiceTest, TheRouterIsInstalledWhileTheDataBaseLives) {
         EXPECT_EQ(GlobalDataBaseFactory::instance().dataBase(), &db.router());
         EXPECT_TRUE(db.router().isReady());
         EXPECT_EQ(IZEBDataBase(nullptr, &table(), &info).getLong(DataBaseIdent(kShared, 0, 0)), 5);
+        // The installed database takes status receivers through any handle.
+        EXPECT_TRUE(IZEBDataBase(nullptr, &table(), &info).addStatusReceiver(ProcessIdent(-44, 0, 0)));
     }
     EXPECT_FALSE(GlobalDataBaseFactory::instance().isInstalled());
     EXPECT_EQ(DataBase::instance(), nullptr);
@@ -283,7 +329,8 @@ ServiceNode& serviceNode() {
         n->db = new DataBase(&table(), new Ram(), n->info);
         n->process = new DbProcess(*n->db, n->info);
         n->process->setPeers({{2, 0}});
-        n->db->addStatusReceiver(ProcessIdent(cantest::kCatcherId, 0, 0));
+        EXPECT_TRUE(IZEBDataBase(&n->db->router(), &table(), n->info)
+                        .addStatusReceiver(ProcessIdent(cantest::kCatcherId, 0, 0)));
         zeb::test::startCreatedThreads();
         return n;
     }();

@@ -12,10 +12,15 @@
 #include <vector>
 
 #include "Base/Base/Source/BaseMails.h"
+#include "Base/Base/Source/BaseModuleInfo.h"
+#include "Base/ZEBGeneral/Source/BaseProcessTable.h"
 #include "Base/Base/Source/DataBase.h"
 #include "Base/Base/Source/DbMails.h"
 #include "Base/Base/Source/DbParamOrder.h"
 #include "Base/Base/Source/DbProcess.h"
+#include "Base/Base/Source/console/BaseConsoleCommander.h"
+#include "Base/Base/Source/console/ConsoleOutput.h"
+#include "Base/Hw/Posix/Mailbox.h"
 #include "Base/Hw/Posix/PcCommandLine.h"
 #include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "Base/ZEBGeneral/Source/LoadSaveMail.h"
@@ -26,6 +31,7 @@
 #include "Base/ZEBGeneral/Source/memory/Ram.h"
 #include "tests/support/AssertReportRecorder.h"
 #include "tests/support/ChildNode.h"
+#include "tests/support/OsShellForTests.h"
 #include "tests/zeb_general/CanNodeSupport.h"
 
 // The database service between two nodes: this test process is the application node (unit
@@ -100,7 +106,15 @@ TEST(DbDisplayNode, Run) {
     DataBase& db = *new DataBase(&table(), new Ram(), &info);
     DbProcess& process = *new DbProcess(db, &info);
     process.setPeers({{0, 0}});
-    db.addStatusReceiver(catcher);
+    IZEBDataBase(&db.router(), &table(), &info).addStatusReceiver(catcher);
+    // The console's database commands work on the installed database and the node's table.
+    for (int i = 0; i < table().size(); ++i) {
+        DataBaseTable::instance().add(table().row(i));
+    }
+    db.install();
+    auto* consoleText = new StringConsoleOutput(120);
+    setConsoleOutput(consoleText);
+    new BaseConsoleCommander();
     zeb::test::startCreatedThreads();
 
     std::thread reporter([&] {
@@ -137,6 +151,15 @@ TEST(DbDisplayNode, Run) {
             bool ok = false;
             const std::int32_t v = handle.getLong(item, ok);
             say("READ " + std::to_string(ok ? v : -1));
+        } else if (line == "GETDB") {
+            // The application's item read on this node's console, by unit.
+            consoleText->clear();
+            ConsoleCommander::executeCommand("getDbValue TEST_ITEM 0 0", false);
+            std::string text = consoleText->text();
+            if (!text.empty() && text.back() == '\n') {
+                text.pop_back();
+            }
+            say("CONSOLE " + text);
         } else if (line == "EXIT") {
             break;
         }
@@ -169,10 +192,15 @@ TEST(DbProcessTest, DisplayMirrorsAnApplicationItemOverTheBus) {
     // The display learns that the application's database is up.
     EXPECT_TRUE(display.waitFor("STATUS 1 0")) << display.seen();
 
+    // The display's console reads the application's item by its unit: the first read waits
+    // for the owner's value rather than showing the default.
+    display.command("GETDB");
+    EXPECT_TRUE(display.waitFor("CONSOLE Db value (TEST_ITEM) = 7   [0]")) << display.seen();
+
     // Subscribing sends the current value, then every change.
+    // (The mirror knows the value already: it may be reported before the command's answer.)
     display.command("SUB");
-    ASSERT_TRUE(display.waitFor("SUBSCRIBED")) << display.seen();
-    EXPECT_TRUE(display.waitFor("VALUE -990001 0 7")) << display.seen();
+    ASSERT_TRUE(display.waitFor("VALUE -990001 0 7")) << display.seen();
     ASSERT_TRUE(handle.setLong(item, 9));
     EXPECT_TRUE(display.waitFor("VALUE -990001 0 9")) << display.seen();
     display.command("READ");
@@ -194,4 +222,136 @@ TEST(DbProcessTest, DisplayMirrorsAnApplicationItemOverTheBus) {
     if (::testing::Test::HasFailure()) {
         std::fprintf(stderr, "Console of this node:\n%s\n", cantest::Console::instance().text().c_str());
     }
+}
+
+namespace {
+
+constexpr std::int32_t kCatcherId = 611;
+
+ZEBMail nextMail(OSH_Mailbox box) {
+    ZEBMail mail;
+    if (!oshTryReceiveMail(box, mail.image())) {
+        mail.setMsgId(0);
+    }
+    return mail;
+}
+
+// The receivers (process id, instance) and values of the item values that left for other nodes.
+std::vector<std::string> valuesSent(OSH_Mailbox remote) {
+    std::vector<std::string> out;
+    for (ZEBMail mail = nextMail(remote); mail.getMsgId() != 0; mail = nextMail(remote)) {
+        if (mail.getMsgId() == DbParamOrder::kMessageId) {
+            DbParamOrder order;
+            order.fromMail(mail);
+            out.push_back(std::to_string(mail.getReceiver().processId()) + "/" +
+                          std::to_string(mail.getReceiver().hardwareUnit()) + "=" +
+                          std::to_string(order.getLongValue()));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A display and a boom share instance 0 (display 1 is hardware unit 10, boom 1 unit 0): the
+// database process of boom 2 keeps them apart as two peers, by the node kind of the sender's
+// process.
+TEST(DbProcessTest, PeersThatShareANodeNumberAreKeptApart) {
+    if (zeb::GlobalModuleInfo::instance().isInstalled() || DataBase::instance() != nullptr) {
+        GTEST_SKIP() << "needs a test program of its own (CTest runs each test so)";
+    }
+    zeb::test::ensureOsShell();
+    // Boom 2: hardware unit 1, instance 1, with the rig's module table. Nothing of this node is
+    // destroyed: its process object stays registered until the program ends.
+    auto* info = new BaseModuleInfo(BaseModuleInfo::kKindApp, 1);
+    ASSERT_TRUE(info->isInstalled());
+    registerBaseProcessIds();
+    ProcessMap::instance()->add(ProcessMapEntry(kCatcherId, 0, "DbCatcher_A"));
+    OSH_Mailbox catcherBox;
+    oshCreateMailbox(catcherBox, ZEBMail::kMailSize, 20, "DbCatcherMbx");
+    const ProcessIdent catcher(kCatcherId, 0, 1);
+    MailServer::instance()->registerMailBox(catcher, catcherBox);
+    // Everything for other nodes lands here instead of on the bus.
+    OSH_Mailbox remote;
+    oshCreateMailbox(remote, ZEBMail::kMailSize, 50, "DbRemoteMbx");
+    MailServer::instance()->setRemoteMailBox(remote);
+
+    DataBase& db = *new DataBase(&table(), new Ram(), info);
+    DbProcess& process = *new DbProcess(db, info);
+    IZEBDataBase handle(&db.router(), &table(), info);
+    ASSERT_TRUE(handle.addStatusReceiver(catcher));
+    ASSERT_TRUE(handle.addStatusReceiver(catcher)); // kept once
+    EXPECT_EQ(process.hwUnitOf(ProcessIdent(-42, 0, 0)), 10);
+    EXPECT_EQ(process.hwUnitOf(ProcessIdent(-44, 0, 0)), 0);
+    EXPECT_EQ(process.hwUnitOf(ProcessIdent(-43, 0, 0)), 7);
+
+    auto deliver = [&](std::int32_t processId, Message& message) {
+        ZEBMail mail;
+        mail.reset(processId, 0, 0); // instance 0: boom 1, display 1 or the ZEV
+        message.toMail(mail);
+        process.handle(mail);
+    };
+    auto status = [&]() -> std::string {
+        ZEBMail mail = nextMail(catcherBox);
+        if (mail.getMsgId() != DbStatusMail::kMessageId) {
+            return "none";
+        }
+        DbStatusMail s;
+        s.fromMail(mail);
+        return std::to_string(s.status()) + " " + std::to_string(s.node());
+    };
+
+    DbStatusMail up(1, 0);
+    deliver(-44, up);
+    EXPECT_EQ(status(), "1 0");
+    deliver(-42, up);
+    EXPECT_EQ(status(), "1 10");
+    EXPECT_EQ(status(), "none");
+    EXPECT_TRUE(process.isPeerUp(0));
+    EXPECT_TRUE(process.isPeerUp(10));
+    EXPECT_FALSE(process.isPeerUp(7));
+
+    // Both subscribe to an item of this node: each gets its values at its own address.
+    const DataBaseIdent item(kItem, 1, 0);
+    ASSERT_TRUE(handle.setLong(item, 7));
+    (void)valuesSent(remote); // the status answers
+    DbRemoteSubscribeMail subscribe;
+    subscribe.itemId = kItem;
+    subscribe.unit = 1;
+    subscribe.sendNow = true;
+    deliver(-44, subscribe);
+    deliver(-42, subscribe);
+    EXPECT_EQ(valuesSent(remote), (std::vector<std::string>{"-44/0=7", "-42/0=7"}));
+
+    // The display goes: its subscription goes with it, the boom's stays.
+    DbStatusMail down(0, 0);
+    deliver(-42, down);
+    EXPECT_EQ(status(), "0 10");
+    EXPECT_TRUE(process.isPeerUp(0));
+    EXPECT_FALSE(process.isPeerUp(10));
+    EXPECT_TRUE(db.isModuleConnected(0));
+    EXPECT_FALSE(db.isModuleConnected(10));
+    ASSERT_TRUE(handle.setLong(item, 9));
+    EXPECT_EQ(valuesSent(remote), (std::vector<std::string>{"-44/0=9"}));
+
+    // Values of boom 1's items come from boom 1; the display owns none, whatever its instance.
+    const DataBaseIdent mirrored(kItem, 0, 0);
+    ASSERT_TRUE(handle.subscribe(mirrored, catcher, false, true));
+    ZEBMail asked = nextMail(remote);
+    EXPECT_EQ(asked.getMsgId(), dbmail::kRemoteSubscribe);
+    EXPECT_EQ(asked.getReceiver(), ProcessIdent(-44, 0, 0));
+    auto value = [&](std::int32_t processId, std::int32_t v) {
+        DbParamOrder order;
+        order.setOrder(mirrored, DbValue::ofLong(v).bytes(), DBT_LONG, true);
+        deliver(processId, order);
+    };
+    value(-42, 42);
+    value(-44, 43);
+    ZEBMail got = nextMail(catcherBox);
+    ASSERT_EQ(got.getMsgId(), DbParamOrder::kMessageId);
+    DbParamOrder order;
+    order.fromMail(got);
+    EXPECT_EQ(order.getLongValue(), 43);
+    EXPECT_EQ(nextMail(catcherBox).getMsgId(), 0);
+    EXPECT_EQ(handle.getLong(mirrored), 43);
 }

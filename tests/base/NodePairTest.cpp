@@ -53,6 +53,12 @@ public:
         }
         m_pid = ::fork();
         if (m_pid == 0) {
+            // The node reads console lines from its standard input: give it none, whatever the
+            // test program itself was started with.
+            const int nothing = ::open("/dev/null", O_RDONLY);
+            if (nothing >= 0) {
+                ::dup2(nothing, 0);
+            }
             ::dup2(fds[1], 1);
             ::dup2(fds[1], 2);
             if (::chdir(folder.c_str()) != 0) {

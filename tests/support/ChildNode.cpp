@@ -1,10 +1,15 @@
 #include "tests/support/ChildNode.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace zeb::test {
@@ -109,6 +114,182 @@ int ChildNode::finish(std::chrono::milliseconds bound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;
+}
+
+std::string NodeProcess::binDirectory() {
+    const char* dir = std::getenv("ZEB_BIN_DIR");
+    return std::filesystem::absolute(dir != nullptr ? dir : "bin").string();
+}
+
+bool NodeProcess::programExists(const std::string& program) {
+    return std::filesystem::exists(binDirectory() + "/" + program);
+}
+
+NodeProcess::NodeProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder, const std::vector<std::string>& environment,
+                         const std::string& terminalPath) {
+    // Everything the child needs is made before the fork: after it, only system calls.
+    const std::string path = binDirectory() + "/" + program;
+    std::vector<std::string> env = environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& own : environment) {
+            replaced = replaced || own.rfind(name, 0) == 0;
+        }
+        if (!replaced) {
+            env.push_back(entry);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::vector<std::string> args{path};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        return;
+    }
+    int in[2] = {-1, -1};
+    if (terminalPath.empty() && ::pipe2(in, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return;
+    }
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        if (terminalPath.empty()) {
+            ::dup2(in[0], STDIN_FILENO);
+        } else {
+            // A session of its own whose controlling terminal is the device, as a shell would
+            // start it in the foreground.
+            ::setsid();
+            const int terminal = ::open(terminalPath.c_str(), O_RDWR);
+            if (terminal < 0) {
+                ::_exit(125);
+            }
+            ::ioctl(terminal, TIOCSCTTY, 0);
+            ::dup2(terminal, STDIN_FILENO);
+        }
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        if (::chdir(folder.c_str()) != 0) {
+            ::_exit(126);
+        }
+        ::execve(path.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    m_fromChild = out[0];
+    if (in[0] >= 0) {
+        ::close(in[0]);
+        m_toChild = in[1];
+    }
+}
+
+NodeProcess::~NodeProcess() {
+    closeInput();
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_fromChild >= 0) {
+        ::close(m_fromChild);
+    }
+}
+
+bool NodeProcess::write(const std::string& bytes) {
+    if (m_toChild < 0) {
+        return false;
+    }
+    // A program that has ended must fail the write, not end the test with SIGPIPE: the
+    // signal is held back on this thread and a pending one taken away afterwards.
+    sigset_t pipeSignal;
+    sigset_t previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_toChild, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (!ok) {
+        const timespec none{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return ok;
+}
+
+void NodeProcess::closeInput() {
+    if (m_toChild >= 0) {
+        ::close(m_toChild);
+        m_toChild = -1;
+    }
+}
+
+bool NodeProcess::collect(int ms) {
+    if (m_fromChild < 0) {
+        return false;
+    }
+    pollfd p{m_fromChild, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) {
+        return false;
+    }
+    char chunk[4096];
+    const ssize_t n = ::read(m_fromChild, chunk, sizeof chunk);
+    if (n <= 0) {
+        ::close(m_fromChild);
+        m_fromChild = -1;
+        return false;
+    }
+    m_output.append(chunk, static_cast<std::size_t>(n));
+    return true;
+}
+
+int NodeProcess::signalAndWait(int signal, std::chrono::milliseconds bound) {
+    if (m_pid <= 0) {
+        return -1;
+    }
+    ::kill(m_pid, signal);
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return status;
+        }
+        // Only SIGCHLD would tell the end sooner, and the test program does not own it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+bool NodeProcess::running() {
+    if (m_pid <= 0) {
+        return false;
+    }
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return false;
+    }
+    return true;
 }
 
 } // namespace zeb::test

@@ -44,4 +44,62 @@ private:
     std::string m_seen;
 };
 
+// A node program (kestrum, dispnode, ...) of the build, started in a folder of its own with
+// its standard output and error collected from a pipe. Its standard input is a pipe the test
+// writes to, or a terminal device the test opened (the program then runs in a session of its
+// own with that terminal as its controlling one). Killed when this object goes.
+class NodeProcess {
+public:
+    // program: a file name in ZEB_BIN_DIR; environment: "NAME=value" entries that replace or
+    // add to this process's own; terminalPath: empty for a pipe.
+    NodeProcess(const std::string& program, const std::vector<std::string>& arguments,
+                const std::string& folder, const std::vector<std::string>& environment,
+                const std::string& terminalPath = "");
+    ~NodeProcess();
+    NodeProcess(const NodeProcess&) = delete;
+    NodeProcess& operator=(const NodeProcess&) = delete;
+
+    // The build's program folder (ZEB_BIN_DIR, absolute).
+    static std::string binDirectory();
+    static bool programExists(const std::string& program);
+
+    bool started() const { return m_pid > 0 && m_fromChild >= 0; }
+    // Into the input pipe; false without one or when the write failed.
+    bool write(const std::string& bytes);
+    void closeInput();
+    // Collects output until done(output so far) holds, the output ends or the bound passes.
+    template <class Done> bool waitUntil(Done done, std::chrono::milliseconds bound) {
+        const auto end = std::chrono::steady_clock::now() + bound;
+        for (;;) {
+            if (done(m_output)) {
+                return true;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !collect(static_cast<int>(left.count()))) {
+                return done(m_output);
+            }
+        }
+    }
+    bool waitFor(const std::string& text, std::chrono::milliseconds bound) {
+        return waitUntil([&](const std::string& out) { return out.find(text) != std::string::npos; }, bound);
+    }
+    const std::string& output() const { return m_output; }
+    // Whether the program still runs (it has not ended or been reaped).
+    bool running();
+    // Sends the signal and waits for the end: the raw wait status, or -1 when the program
+    // did not end within the bound.
+    int signalAndWait(int signal, std::chrono::milliseconds bound);
+
+private:
+    // Reads what is there, waiting at most ms for the first bytes; false at the end of the
+    // output or when nothing came.
+    bool collect(int ms);
+
+    pid_t m_pid = -1;
+    int m_toChild = -1;
+    int m_fromChild = -1;
+    std::string m_output;
+};
+
 } // namespace zeb::test

@@ -1,21 +1,39 @@
 #include "Base/Base/Source/BaseAppInit.h"
 
+#include "Base/Base/Source/AutoLogProcess.h"
+#include "Base/Base/Source/BaseControlProcess.h"
+#include "Base/Base/Source/DecoderKeyProcess.h"
 #include "Base/Base/Source/EventLogProcessFactory.h"
+#include "Base/Base/Source/NetworkSettings.h"
+#include "Base/Base/Source/Network/NetworkControlProcess.h"
+#include "Base/Base/Source/OpControlProcess.h"
+#include "Base/Base/Source/autolog/AutoLogServiceFactory.h"
 #include "Base/Base/Source/ModuleInfo.h"
 #include "Base/Base/Source/NvVariables.h"
 #include "Base/Base/Source/BaseAidProcess.h"
 #include "Base/Base/Source/PerfMeasAppProcess.h"
 #include "Base/Base/Source/console/ConsoleCommander.h"
 #include "Base/Hw/Posix/OsShell.h"
+#include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/DataBaseIdent.h"
 #include "Base/ZEBGeneral/Source/BaseDataBaseItems.h"
 #include "Base/ZEBGeneral/Source/DataBaseItemIds.h"
 #include "Base/ZEBGeneral/Source/IZEBDataBase.h"
+#include "Base/ZEBGeneral/Source/Can/CanLogWriter.h"
+#include "Base/ZEBGeneral/Source/iofbd/GlobalFunctionBlockDiagramService.h"
+#include "Base/ZEBGeneral/Source/log/SingletonLogService.h"
 #include "Base/ZEBGeneral/Source/memory/GlobalNvRam.h"
+#include "Base/ZEBGeneral/Source/remotefile/RemovableMediaNotification.h"
 
 namespace {
 // The language table's text of a finished start-up.
 constexpr std::int32_t kStartUpDoneText = -32;
+constexpr std::int32_t kFunctionBlockProcess = -119;
+constexpr std::int32_t kDecoderKeyProcess = -7;
+constexpr std::int32_t kAppDecoderKeyProcess = -9;
+// The system log group's item and its file's item.
+constexpr std::int32_t kSystemLogGroupItem = -374;
+constexpr std::int32_t kSystemLogFileItem = -375;
 } // namespace
 
 BaseAppInit::BaseAppInit(bool singleModule, int argc, char** argv) : BaseInit(0, argc, argv) {
@@ -29,8 +47,10 @@ BaseAppInit::BaseAppInit(bool singleModule, int argc, char** argv) : BaseInit(0,
 
 void BaseAppInit::preDataBase() {
     if (m_singleModule) {
+        // The single-module item definitions of the log layer join here once it is built.
         createLocalDataBaseItems(ownModuleKind());
     }
+    setSystemLogGroupItems(kSystemLogGroupItem, kSystemLogFileItem);
 }
 
 void BaseAppInit::postDataBase() {
@@ -41,24 +61,44 @@ void BaseAppInit::postDataBase() {
     }
     EventLogProcessFactory::instance().registerNvVariable();
     addNvVariable(-5, 1000, 1);
+    new NetworkControlProcess(m_networkControlFlag);
+    zeb::iofbd::GlobalFunctionBlockDiagramService::setProcessIdent(
+        ProcessIdent(kFunctionBlockProcess, 0, m_pModuleInfo->ownModuleNumber()));
+    zeb::iofbd::GlobalFunctionBlockDiagramService::create();
 }
 
 void BaseAppInit::preMainStart() {
     if (ownHwUnitNo() == 0) {
         EventLogProcessFactory::instance().createEventLogProcess();
     }
+    RemovableMediaNotification::instance();
 }
 
 void BaseAppInit::postMainStart(BAS_DispStartData* startData) {
     new BaseAidProcess();
-    // The CAN log writer into NV-RAM belongs to the log layer; the NV-RAM is made ready for
-    // it here all the same.
     GlobalNvRam::instance();
+    if (canlogwriter::reservedAreaSize() > 0 && networksettings::get(2, "Enabled", false)) {
+        canlogwriter::createCanLog();
+    }
     new PerfMeasAppProcess();
-    // The decoder-key, load/save GUI (with the start data's flag), operator-control,
-    // automatic-log and base-control processes belong to the operator-panel and log layers
-    // and join here once built.
-    static_cast<void>(startData);
+    IKeyMap* keyMap = startData != nullptr ? startData->m_keyMap : nullptr;
+    new DecoderKeyProcess(kDecoderKeyProcess, keyMap);
+    new AppDecoderKeyProcess(kAppDecoderKeyProcess, keyMap);
+    // The load/save GUI process needs the node's load/save map, which comes with the log
+    // layer; a node whose start data asks for it is told so.
+    if (startData != nullptr && startData->m_loadSaveFlag != 0) {
+        ZEB_ASSERT_VALUE(startData->m_loadSaveFlag);
+    }
+    if (ownHwUnitNo() == 0) {
+        new OpControlProcess();
+    }
+    IMailDataExtract* extract = startData != nullptr ? startData->m_mailDataExtract : nullptr;
+    if (networksettings::get(1, "Enabled", false) && networksettings::get(1, "UseKvtNetOnMachine", true)) {
+        zeb::autolog::AutoLogServiceFactory::instance().create(extract);
+    } else {
+        new AutoLogProcess(extract);
+    }
+    new BaseControlProcess();
 }
 
 void BaseAppInit::postPreStart() {

@@ -4,7 +4,9 @@
 #include <exception>
 #include <map>
 
+#include "Base/Base/Source/AliveLocalNetReceiverTask.h"
 #include "Base/Base/Source/AliveReceiverTask.h"
+#include "Base/Base/Source/CanFtpAccess.h"
 #include "Base/Base/Source/Configuration.h"
 #include "Base/Base/Source/DataBase.h"
 #include "Base/Base/Source/DataBaseProxy.h"
@@ -14,7 +16,9 @@
 #include "Base/Base/Source/DbProcess.h"
 #include "Base/Base/Source/DualFileHandler.h"
 #include "Base/Base/Source/EventReport.h"
+#include "Base/Base/Source/EventMap.h"
 #include "Base/Base/Source/HeartBeatProducer.h"
+#include "Base/Base/Source/IKeyLed.h"
 #include "Base/Base/Source/LanguageConfiguration.h"
 #include "Base/Base/Source/LogCopyProcess.h"
 #include "Base/Base/Source/MBoxInfoLogProcess.h"
@@ -29,7 +33,12 @@
 #include "Base/Base/Source/SystemConfiguration.h"
 #include "Base/Base/Source/SystemStarterProcess.h"
 #include "Base/Base/Source/VersionConfiguration.h"
+#include "Base/Base/Source/assertlog/AssertLogProcessFactory.h"
+#include "Base/Base/Source/devlog/DeveloperLogProcessFactory.h"
+#include "Base/Base/Source/kvtnet/node/SystemKvtNodeManager.h"
+#include "Base/Base/Source/kvtnet/peer/SystemPeerManager.h"
 #include "Base/Base/Source/console/BaseConsoleCommander.h"
+#include "Base/Base/Source/console/ConsoleSession.h"
 #include "Base/Hw/Posix/DDNVRam.h"
 #include "Base/Hw/Posix/ModulePeripheralFile.h"
 #include "Base/Hw/Posix/OsShell.h"
@@ -49,18 +58,28 @@
 #include "Base/ZEBGeneral/Source/BaseProcessTable.h"
 #include "Base/ZEBGeneral/Source/CANLogProcess.h"
 #include "Base/ZEBGeneral/Source/CanMailSubscriberProcess.h"
+#include "Base/ZEBGeneral/Source/CanOpen/CanOpenProxyProcess.h"
+#include "Base/ZEBGeneral/Source/CanOpen/CanOpenSDOFactory.h"
+#include "Base/ZEBGeneral/Source/CanOpen/SDORemoteMutexProvider.h"
+#include "Base/ZEBGeneral/Source/CanOpen/SDOSingleModuleMutexProvider.h"
 #include "Base/ZEBGeneral/Source/CrashMarker.h"
+#include "Base/ZEBGeneral/Source/DataBaseStoragePlaces.h"
+#include "Base/ZEBGeneral/Source/EmergencyReceiver.h"
 #include "Base/ZEBGeneral/Source/DataBaseTable.h"
 #include "Base/ZEBGeneral/Source/Exception/DefaultExceptionHandler.h"
 #include "Base/ZEBGeneral/Source/GlobalResource.h"
 #include "Base/ZEBGeneral/Source/GlobalScreenPrinter.h"
 #include "Base/ZEBGeneral/Source/ICan.h"
 #include "Base/ZEBGeneral/Source/ILed.h"
+#include "Base/ZEBGeneral/Source/IKeyMap.h"
 #include "Base/ZEBGeneral/Source/IZEBDataBase.h"
+#include "Base/ZEBGeneral/Source/KeyboardProcess.h"
 #include "Base/ZEBGeneral/Source/MailServer.h"
+#include "Base/ZEBGeneral/Source/OpPanelMap.h"
 #include "Base/ZEBGeneral/Source/ProcessMailReceiver.h"
 #include "Base/ZEBGeneral/Source/ProcessMailSender.h"
 #include "Base/ZEBGeneral/Source/ProcessMap.h"
+#include "Base/ZEBGeneral/Source/XMLCheckSumProxy.h"
 #include "Base/ZEBGeneral/Source/ZEBTimerMail.h"
 #include "Base/ZEBGeneral/Source/event/FrameworkSerialization.h"
 #include "Base/ZEBGeneral/Source/mail/MailEventFactory.h"
@@ -68,7 +87,11 @@
 #include "Base/ZEBGeneral/Source/thread/TimerScheduler.h"
 #include "Base/ZEBGeneral/Source/event/SystemEventRegistry.h"
 #include "Base/ZEBGeneral/Source/event/SystemEventRegistryBuilder.h"
+#include "Base/ZEBGeneral/Source/log/SingletonLogDatapointServer.h"
+#include "Base/ZEBGeneral/Source/log/SingletonLogService.h"
 #include "Base/ZEBGeneral/Source/memory/GlobalNvRam.h"
+#include "Base/ZEBGeneral/Source/remotefile/RemoteFileHandlerProvider.h"
+#include "Base/ZEBGeneral/Source/service/ServiceRegistryStartup.h"
 
 namespace {
 
@@ -88,6 +111,22 @@ std::int32_t canLogProcessIdOfKind(std::int32_t kind) {
     default:
         return -2;
     }
+}
+
+constexpr std::int32_t kLogTimingRole = -1006;
+constexpr std::int32_t kLogSyncRole = -1007;
+constexpr std::int32_t kLogServiceRole = -1009;
+constexpr std::int32_t kRemoteFileRole = -1011;
+constexpr std::int32_t kDeveloperLogRows = 1000;
+
+// The start-up's network switches: the network itself, and whether it links the nodes of
+// this machine.
+bool networkEnabled() {
+    return networksettings::get(1, "Enabled", false);
+}
+
+bool kvtNetOnMachine() {
+    return networksettings::get(1, "UseKvtNetOnMachine", true);
 }
 
 void runStateSetter(std::int32_t state) {
@@ -123,6 +162,32 @@ std::int32_t moduleNumberOfCommandLine(int argc, char** argv) {
         return 0;
     }
     return static_cast<std::int32_t>(static_cast<std::uint16_t>(value));
+}
+
+void registerFunctionBlockTransfers(zeb::can_open::CanOpenClientDictionary& dictionary) {
+    struct Row {
+        std::int32_t side;
+        std::uint8_t subIndex;
+        std::int32_t request;
+        std::int32_t reply;
+    };
+    static constexpr Row kRows[] = {
+        {0, 0, -110071, -110072}, {1, 0, -110073, -110074}, {0, 1, -110075, -110076},
+        {1, 1, -110077, -110078}, {0, 2, -110079, -110080}, {1, 2, -110081, -110082},
+    };
+    for (const Row& row : kRows) {
+        zeb::can_open::CanOpenClientEntry entry;
+        entry.connectionType = 3;
+        entry.objectIndex = 0x2010;
+        entry.subIndex = row.subIndex;
+        entry.serverModuleItem = -110070;
+        entry.side = row.side;
+        entry.requestItem = row.request;
+        entry.replyItem = row.reply;
+        entry.firstOption = true;
+        entry.secondOption = true;
+        dictionary.add(entry);
+    }
 }
 
 // ---- BaseInitBase ----
@@ -193,10 +258,11 @@ void BaseInitBase::initCan(const std::uint32_t* can0, const std::uint32_t* can1)
 }
 
 void BaseInitBase::createDisplayStartData() {
-    // The default start data has no operator keys: its key map is left out until the key
-    // map of the I/O layer exists.
+    // A node without operator keys: its keys go nowhere. Both live as long as the program.
+    static IgnoringKeyHandler s_keyHandler;
+    static IKeyMap s_keyMap(s_keyHandler);
     delete m_pDispStartData;
-    m_pDispStartData = new BAS_DispStartData(0, nullptr, nullptr, nullptr, 1, nullptr);
+    m_pDispStartData = new BAS_DispStartData(0, &s_keyMap, nullptr, nullptr, 1, nullptr);
 }
 
 int BaseInitBase::idleForever() {
@@ -213,7 +279,11 @@ void BaseInitBase::traceStartUp(const char* text) {
 
 // ---- BaseInit ----
 
-BaseInit::BaseInit(std::int32_t moduleKind, int argc, char** argv) : BaseInitBase(moduleKind, argc, argv) {}
+BaseInit::BaseInit(std::int32_t moduleKind, int argc, char** argv) : BaseInitBase(moduleKind, argc, argv) {
+    // The display's and the ZEV's own items.
+    storageplaces::registerStoragePlace(1);
+    storageplaces::registerStoragePlace(6);
+}
 
 void BaseInit::startSystem(std::int32_t persistentVersion, bool starterFlag, std::int32_t persistentOption) {
     const std::int32_t format = versionFormat();
@@ -235,6 +305,13 @@ void BaseInit::startSystem(std::int32_t persistentVersion, bool starterFlag, std
     CheckSumConfiguration::instance();
     createSoftwareVersionRecords();
 
+    auto* emergencies = new EmergencyReceiver();
+    ZEBList<std::int32_t> nodeUnits;
+    SystemConfiguration::instance().listAllNodeUnits(nodeUnits);
+    for (std::int32_t unit : nodeUnits) {
+        emergencies->subscribe(unit);
+    }
+    EmergencyReceiver::setNodeReceiver(emergencies);
     new HeartBeatProducer();
     new SystemStarterProcess(starterFlag);
     createLed();
@@ -249,6 +326,7 @@ void BaseInit::startSystem(std::int32_t persistentVersion, bool starterFlag, std
             }
         });
     systemConfigured();
+    setUpOperatorPanel();
 
     // The persistent data belongs to this rig and this node: serial number, colon, node name.
     ZEBString signature = SerialNoConf::instance().serialNumberText();
@@ -260,15 +338,41 @@ void BaseInit::startSystem(std::int32_t persistentVersion, bool starterFlag, std
     oshStartAllProcesses();
     oshSleep(1500);
     new BaseConsoleCommander();
+    startNodeConsoleSession();
     // Item tables before the data base is built from them in step 7.
     createBaseDataBaseItems();
+    zeb::eventreport::registerBaseEvents();
     // The local items of an application node are its single-module variant's (step 6).
     if (ownModuleKind() != 0) {
         createLocalDataBaseItems(ownModuleKind());
     }
     registerBaseProcessIds();
     startProcessMail();
+    zeb::can_open::CanOpenProxyProcess::instance();
+    if (m_singleModule) {
+        zeb::can_open::CanOpenSDOFactory::instance().installMutexProvider(
+            zeb::can_open::SDOSingleModuleMutexProvider::instance());
+    } else {
+        zeb::can_open::CanOpenSDOFactory::instance().installMutexProvider(
+            zeb::can_open::SDORemoteMutexProvider::instance());
+    }
+    // Constructing the access makes sure the node's file-transfer client proxy exists.
+    CanFtpAccess fileTransfer;
+    XMLCheckSumRemote::instance();
+    XMLCheckSumProxy::instance();
     zeb::thread::SingletonTimerScheduler::instance();
+}
+
+void BaseInit::setUpOperatorPanel() {
+    if (installedOpPanelMap() == nullptr) {
+        createOpPanelMap(m_panelType);
+    }
+    if (m_panelType == 1 || m_panelType == 2) {
+        setKeyLedType(1);
+    } else if (m_panelType != 0) {
+        ZEB_ASSERT_VALUE(m_panelType);
+    }
+    initialiseOpPanelMap();
 }
 
 void BaseInit::startProcessMail() {
@@ -304,10 +408,17 @@ void BaseInit::startProcessMail() {
 
 void BaseInit::startDataBase() {
     preDataBase();
+    if (ownModuleKind() == 0) {
+        new AliveLocalNetReceiverTask();
+    }
     DataBase* dataBase = new DataBase();
     dataBase->install();
     installDbParamOrderSender();
     installDataBaseItemAccess();
+    zeb::can_open::CanOpenSDOFactory& sdo = zeb::can_open::CanOpenSDOFactory::instance();
+    registerFunctionBlockTransfers(sdo.clientDictionary());
+    sdo.createServerTask(0);
+    sdo.createClientProcess();
     oshStartAllProcesses();
     setStartUpState(2);
     startup::waitFor("the data base", [dataBase] { return dataBase->isInitReady(); });
@@ -319,8 +430,13 @@ void BaseInit::startDataBase() {
     for (std::int32_t unit : units) {
         m_hwModules.push_back(unit);
     }
+    ProcessMap& processes = *ProcessMap::instance();
+    SingletonLogDatapointServer::instance().start(processes.identOf(kLogTimingRole, ownHwUnitNo()),
+                                                  processes.identOf(kLogSyncRole, ownHwUnitNo()));
+    SingletonLogService::instance().start(processes.identOf(kLogServiceRole, ownHwUnitNo()));
     zeb::events::SystemEventRegistryBuilder::initSystemEventRegistry(m_hwModules);
     startNetwork();
+    zeb::service::startServiceRegistry();
     postDataBase();
     NvVariables::instance();
     publishVersions();
@@ -329,14 +445,21 @@ void BaseInit::startDataBase() {
     static zeb::mail::ZEBMailEvent<ZEBTimerMail, ZEBTimerMail::kMessageId>::Creator s_timerEvents;
     zeb::mail::SingletonMailEventFactory::instance()->registerCreator(&s_paramOrderEvents);
     zeb::mail::SingletonMailEventFactory::instance()->registerCreator(&s_timerEvents);
+    if (networkEnabled() && kvtNetOnMachine()) {
+        RemoteFileHandlerProvider::startRemoteFileHandler(processes.identOf(kRemoteFileRole, ownHwUnitNo()));
+        RemoteFileHandlerProvider::instance();
+    }
+    SingletonLogDatapointServer::instance().startWork();
 }
 
 void BaseInit::startNetwork() {
-    if (networksettings::get(1, "Enabled", false)) {
-        // The kvtnet services join the start here once they are built; until then the node
-        // runs without them, as with the setting off.
-        networksettings::get(1, "UseKvtNetOnMachine", true);
+    if (networkEnabled()) {
+        // The network's own managers join the start here once the network is built; until
+        // then a node with the network on runs as one with it off.
+        kvtNetOnMachine();
     }
+    SystemKvtNodeManager::selectDummy();
+    SystemPeerManager::selectDummy();
 }
 
 void BaseInit::mainStart(BAS_DispStartData* startData) {
@@ -350,12 +473,12 @@ void BaseInit::mainStart(BAS_DispStartData* startData) {
     DataBaseProxy::instance();
     DbProcess* dbProcess = new DbProcess(*DataBase::instance());
     // Only the nodes of the configured system answer: the others of the module information
-    // have no process mail to carry the data base's mails to. The data base process names
-    // its peers by node number, as process idents do.
+    // have no process mail to carry the data base's mails to. A display and a boom share
+    // node numbers, so the peers are named by hardware unit.
     std::map<std::int32_t, std::int32_t> peers;
     for (std::int32_t unit : m_hwModules) {
         if (unit != ownHwUnitNo()) {
-            peers[moduleInstanceOf(unit)] = moduleKindOf(unit);
+            peers[unit] = moduleKindOf(unit);
         }
     }
     dbProcess->setPeers(peers);
@@ -367,16 +490,24 @@ void BaseInit::mainStart(BAS_DispStartData* startData) {
     startup::waitFor("the data proxy", [] { return DataProxyProcess::isReady(); });
     setStartUpState(6);
     traceStartUp("BaseInit::mainStart: ...........................3");
-    if (startData == nullptr) {
+    ensureKeyLedDriver();
+    if (startData != nullptr) {
+        setKeyLedKeyMap(startData->m_keyMap);
+        if (startData->m_keyMap != nullptr) {
+            new KeyboardProcess(*startData->m_keyMap);
+        } else {
+            ZEB_ASSERT_FAILED();
+        }
+        traceStartUp("BaseInit::mainStart: ...........................4");
+        startDeveloperLog(*startData);
+    } else {
         ZEB_ASSERT_FAILED();
     }
-    // The key/LED driver, the keyboard process, the developer log and the assert log belong
-    // to the operator-panel and log layers; a node starts without them until those are built.
-    traceStartUp("BaseInit::mainStart: ...........................4");
     new MBoxInfoLogProcess();
     traceStartUp("BaseInit::mainStart: ...........................5");
     new CanMailSubscriberProcess();
     traceStartUp("BaseInit::mainStart: ...........................6");
+    startAssertLog();
     traceStartUp("BaseInit::mainStart: ...........................7");
     new LogCopyProcess();
     // The receiver of the frames the CAN nets log without a file of their own.
@@ -392,6 +523,32 @@ void BaseInit::mainStart(BAS_DispStartData* startData) {
     }
     postMainStart(startData);
     traceStartUp("BaseInit::mainStart: ...........................9");
+}
+
+void BaseInit::startDeveloperLog(const BAS_DispStartData& startData) {
+    zeb::devlog::DeveloperLogProcessFactory& factory = zeb::devlog::DeveloperLogProcessFactory::instance();
+    const bool service =
+        networkEnabled() && kvtNetOnMachine() && networksettings::get(3, "UseDeveloperLogService", false);
+    if (startData.m_developerLogSizes.empty()) {
+        if (service) {
+            factory.createDeveloperLogService(startData.m_developerLogChannels, kDeveloperLogRows);
+        } else {
+            factory.createDeveloperLogProcess(startData.m_developerLogChannels, kDeveloperLogRows);
+        }
+    } else if (service) {
+        factory.createDeveloperLogService(startData.m_developerLogSizes);
+    } else {
+        factory.createDeveloperLogProcess(startData.m_developerLogSizes);
+    }
+}
+
+void BaseInit::startAssertLog() {
+    zeb::assertlog::AssertLogProcessFactory& factory = zeb::assertlog::AssertLogProcessFactory::instance();
+    if (networkEnabled() && kvtNetOnMachine() && networksettings::get(3, "UseAssertLogService", false)) {
+        factory.startService();
+    } else {
+        factory.startProcess();
+    }
 }
 
 void BaseInit::preStart(const ProcessIdent& reportSender) {
@@ -414,6 +571,9 @@ void BaseInit::preStart(const ProcessIdent& reportSender) {
     startReporting(reportSender);
     oshStartAllProcesses();
     notifyLed();
+    if (m_pDispStartData != nullptr && m_pDispStartData->m_keyMap != nullptr) {
+        m_pDispStartData->m_keyMap->setStarted();
+    }
     postPreStart();
 }
 

@@ -10,6 +10,9 @@
 namespace zeb {
 class IModuleInfo;
 }
+namespace zeb::can_open {
+class CanOpenClientDictionary;
+}
 class IKeyMap;
 class IMailDataExtract;
 class BaseModuleInfo;
@@ -111,8 +114,19 @@ public:
     const std::vector<std::int32_t>& hwModules() const { return m_hwModules; }
 
 protected:
+    // Step 3 after the configuration: the panel map of m_panelType, the key/LED kind and
+    // the map's initialisation.
+    void setUpOperatorPanel();
+    // Step 11: the developer log and the assert log in the form the network settings ask.
+    void startDeveloperLog(const BAS_DispStartData& startData);
+    void startAssertLog();
+
     std::vector<std::int32_t> m_hwModules;
 };
+
+// The function-block transfers of the I/O modules (put, get and version, on either net) as
+// SDO client entries, in the order the client dictionary keeps them.
+void registerFunctionBlockTransfers(zeb::can_open::CanOpenClientDictionary& dictionary);
 
 // The module number of a node program's command line (its first argument); 0 when missing.
 std::int32_t moduleNumberOfCommandLine(int argc, char** argv);

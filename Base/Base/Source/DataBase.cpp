@@ -1,6 +1,7 @@
 #include "Base/Base/Source/DataBase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -204,10 +205,38 @@ bool DataBase::mirrorRead(const DataBaseIdent& ident, DbValue& value, std::int32
     }
     if (subscribeNow) {
         if (IDbRemoteLink* link = m_link.load()) {
-            link->remoteSubscribe(unit, DataBaseIdent(ident.itemId(), unit, ident.index()), true, true);
+            if (link->remoteSubscribe(unit, DataBaseIdent(ident.itemId(), unit, ident.index()), true, true)) {
+                waitForOwnerValue(ident, unit, value);
+            }
         }
     }
     return true;
+}
+
+void DataBase::waitForOwnerValue(const DataBaseIdent& ident, std::int32_t unit, DbValue& value) {
+    // Only a connected owner answers; the next read of the element waits no more.
+    if (!isModuleConnected(m_moduleInfo->nodeNumberOf(0, unit))) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstReadWaitMs);
+    std::unique_lock<std::mutex> arrivals(m_arrivalMutex);
+    for (;;) {
+        const std::uint64_t seen = m_arrivals;
+        arrivals.unlock();
+        {
+            Lock lock(m_mutex);
+            MirrorItem* item = mirror(ident);
+            const auto i = static_cast<std::size_t>(ident.index());
+            if (item != nullptr && item->known[i]) {
+                value = item->values[i];
+                return;
+            }
+        }
+        arrivals.lock();
+        if (!m_arrival.wait_until(arrivals, deadline, [&] { return m_arrivals != seen; })) {
+            return;
+        }
+    }
 }
 
 bool DataBase::mirrorWrite(const DataBaseIdent& ident, double value) {
@@ -320,20 +349,28 @@ bool DataBase::mirrorUnsubscribe(const ProcessIdent& subscriber, const DataBaseI
 
 void DataBase::applyRemoteValue(std::int32_t itemId, std::int32_t unit, std::int32_t index,
                                 const DbValue& value) {
-    Lock lock(m_mutex);
-    MirrorItem* item = mirror(DataBaseIdent(itemId, unit, index));
-    if (item == nullptr || index < 0 || index >= item->row.numberOfItems || value.type() != item->row.type) {
-        return;
-    }
-    const auto i = static_cast<std::size_t>(index);
-    const bool changed = !item->known[i] || !(item->values[i] == value);
-    item->values[i] = value;
-    item->known[i] = true;
-    for (const MirrorSubscriber& s : item->subscribers) {
-        if (s.index == index && (changed || s.everyWrite)) {
-            sendValue(s.process, DataBaseIdent(itemId, unit, index), value);
+    {
+        Lock lock(m_mutex);
+        MirrorItem* item = mirror(DataBaseIdent(itemId, unit, index));
+        if (item == nullptr || index < 0 || index >= item->row.numberOfItems ||
+            value.type() != item->row.type) {
+            return;
+        }
+        const auto i = static_cast<std::size_t>(index);
+        const bool changed = !item->known[i] || !(item->values[i] == value);
+        item->values[i] = value;
+        item->known[i] = true;
+        for (const MirrorSubscriber& s : item->subscribers) {
+            if (s.index == index && (changed || s.everyWrite)) {
+                sendValue(s.process, DataBaseIdent(itemId, unit, index), value);
+            }
         }
     }
+    {
+        std::lock_guard<std::mutex> arrivals(m_arrivalMutex);
+        ++m_arrivals;
+    }
+    m_arrival.notify_all();
 }
 
 std::vector<DataBaseIdent> DataBase::mirrorSubscriptions(std::int32_t unit) {
@@ -372,8 +409,13 @@ void DataBase::moduleDisconnected(std::int32_t unit) {
     Lock lock(m_mutex);
     m_connected.erase(std::remove(m_connected.begin(), m_connected.end(), unit), m_connected.end());
     // The mirror's values of that unit are old now: the next value from the owner counts.
+    // Mirrors are kept by database unit, the instance of the owning application node.
+    if (m_moduleInfo->nodeKindOfModule(unit) != 0) {
+        return;
+    }
+    const std::int32_t dataBaseUnit = m_moduleInfo->nodeNumberOfModule(unit);
     for (auto& [key, item] : m_mirror) {
-        if (key.second == unit) {
+        if (key.second == dataBaseUnit) {
             std::fill(item.known.begin(), item.known.end(), false);
         }
     }
@@ -386,7 +428,10 @@ bool DataBase::isModuleConnected(std::int32_t unit) const {
 
 void DataBase::addStatusReceiver(const ProcessIdent& receiver) {
     Lock lock(m_mutex);
-    m_statusReceivers.push_back(receiver);
+    // A receiver added twice would hear every status twice.
+    if (std::find(m_statusReceivers.begin(), m_statusReceivers.end(), receiver) == m_statusReceivers.end()) {
+        m_statusReceivers.push_back(receiver);
+    }
 }
 
 void DataBase::reportStatus(std::int32_t status, std::int32_t node) {
@@ -649,4 +694,8 @@ bool DataBaseRouter::isReady() {
 
 std::uint32_t DataBaseRouter::millisecondsSinceWrite(const DataBaseIdent& ident) {
     return m_db.isLocal(ident) ? m_db.local().millisecondsSinceWrite(ident) : 0;
+}
+
+void DataBaseRouter::addStatusReceiver(const ProcessIdent& receiver) {
+    m_db.addStatusReceiver(receiver);
 }

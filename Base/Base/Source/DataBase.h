@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "Base/ZEBBasic/Source/memory/IMemory.h"
 #include "Base/ZEBGeneral/Source/DataBaseTable.h"
 #include "Base/ZEBGeneral/Source/DbValue.h"
+#include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "Base/ZEBGeneral/Source/ZEBDataBase.h"
 
 class StandAloneDataBase;
@@ -38,7 +41,7 @@ protected:
 // stand-alone database, items of other units to the RAM mirror, whose values come from their
 // owners. Of the items of other units only numeric single elements travel (read, write,
 // subscribe); vectors and texts of other units are refused.
-class DataBaseRouter : public ZEBDataBase {
+class DataBaseRouter : public ZEBDataBase, public IDbStatusSource {
 public:
     explicit DataBaseRouter(DataBase& owner) : m_db(owner) {}
 
@@ -100,6 +103,9 @@ public:
     bool isReady() override;
     std::uint32_t millisecondsSinceWrite(const DataBaseIdent& ident) override;
 
+    // IDbStatusSource: the node's database keeps the receivers.
+    void addStatusReceiver(const ProcessIdent& receiver) override;
+
 private:
     template <class T> bool writeNumber(const DataBaseIdent& ident, T value);
     template <class T> bool readNumber(const DataBaseIdent& ident, T& value, std::int32_t& error);
@@ -117,6 +123,10 @@ private:
 // the row and skips it); any other storage place is reported and skipped.
 class DataBase {
 public:
+    // The first read of another unit's element waits this long for the owner's value (when
+    // the owner is connected) instead of answering with the row's default.
+    static constexpr std::int32_t kFirstReadWaitMs = 1000;
+
     // Table: the process-wide one when none is given; NV-RAM: the global NV-RAM proxy; module
     // information: the installed one.
     explicit DataBase(const DataBaseTable* table = nullptr, zeb::memory::IMemory* nvRamProxy = nullptr,
@@ -147,7 +157,8 @@ public:
     // reach.
     std::int32_t mirrorUnit(const DataBaseIdent& ident) const;
 
-    // The module of a hardware unit is connected or not.
+    // The module of a hardware unit is connected or not (a disconnected application node's
+    // mirrored values count as unknown until it sends them again).
     void moduleConnected(std::int32_t unit);
     void moduleDisconnected(std::int32_t unit);
     bool isModuleConnected(std::int32_t unit) const;
@@ -191,6 +202,8 @@ private:
     // The mirror item of (id, unit), made from the row on first use; none when not mirrored.
     MirrorItem* mirror(const DataBaseIdent& ident);
     bool mirrorRead(const DataBaseIdent& ident, DbValue& value, std::int32_t& error);
+    // Waits (bounded) until the owner's value of the element has come; `value` takes it.
+    void waitForOwnerValue(const DataBaseIdent& ident, std::int32_t unit, DbValue& value);
     bool mirrorWrite(const DataBaseIdent& ident, double value);
     bool mirrorSubscribe(const ProcessIdent& subscriber, const DataBaseIdent& ident, bool everyWrite,
                          bool sendNow);
@@ -214,5 +227,9 @@ private:
     ZEBMutex m_fileMutex{"DataBase.m_fileMutex"};
     std::map<MirrorKey, MirrorItem> m_mirror;
     std::vector<ProcessIdent> m_statusReceivers;
+    // Counts the values that came from owners; readers waiting for one watch it.
+    std::mutex m_arrivalMutex;
+    std::condition_variable m_arrival;
+    std::uint64_t m_arrivals = 0;
     std::vector<std::int32_t> m_connected;
 };

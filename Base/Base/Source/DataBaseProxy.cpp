@@ -6,22 +6,6 @@
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 
-namespace {
-void putWord(std::uint8_t* at, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        at[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
-std::int32_t getWord(const std::uint8_t* at) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-        v |= static_cast<std::uint32_t>(at[i]) << (8 * i);
-    }
-    return static_cast<std::int32_t>(v);
-}
-} // namespace
-
 DataBaseProxy& DataBaseProxy::instance() {
     static DataBaseProxy* proxy = nullptr;
     SingletonLock lock;
@@ -76,20 +60,19 @@ DataProxyOrder DataBaseProxy::encode(std::int32_t index, const std::string& text
     DataProxyOrder order;
     order.proxyId = kProxyId;
     order.targetNode = DataProxyOrder::kAllNodes;
-    const auto length =
-        static_cast<std::int32_t>(std::min(text.size(), static_cast<std::size_t>(kMaxTextBytes)));
-    putWord(order.data, index);
-    putWord(order.data + 4, length);
-    std::memcpy(order.data + 8, text.data(), static_cast<std::size_t>(length));
+    order.action = index;
+    order.setPayload(text.data(), std::min(text.size(), static_cast<std::size_t>(kMaxTextBytes)));
     return order;
 }
 
 bool DataBaseProxy::decode(const DataProxyOrder& order, std::int32_t& index, std::string& text) {
-    index = getWord(order.data);
-    const std::int32_t length = getWord(order.data + 4);
-    if (!validIndex(index) || length < 0 || length > kMaxTextBytes) {
+    index = order.action;
+    if (!validIndex(index) || order.payloadLength > kMaxTextBytes) {
         return false;
     }
-    text.assign(reinterpret_cast<const char*>(order.data + 8), static_cast<std::size_t>(length));
+    // An empty payload is an empty text.
+    if (!order.getPayload(text)) {
+        text.clear();
+    }
     return true;
 }

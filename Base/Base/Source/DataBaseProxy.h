@@ -14,8 +14,8 @@ public:
     static constexpr std::int32_t kProxyId = 6;
     static constexpr std::int32_t kFirstText = 1;
     static constexpr std::int32_t kLastText = 5;
-    // Bytes of one text an order can carry: the order's data less index and length.
-    static constexpr std::int32_t kMaxTextBytes = static_cast<std::int32_t>(sizeof(DataProxyOrder::data)) - 8;
+    // Bytes of one text an order can carry (its whole payload; the action is the index).
+    static constexpr std::int32_t kMaxTextBytes = DataProxyOrder::kPayloadSize;
 
     // Made on first use.
     static DataBaseProxy& instance();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Base/Base/Source/DbProcess.h"
+#include "Base/Base/Source/ModuleInfo.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBGeneral/Source/DbItem.h"
 #include "Base/ZEBGeneral/Source/MailServer.h"
@@ -143,7 +145,9 @@ void sendDbParamOrder(const ProcessIdent& subscriber, const DataBaseIdent& ident
                       const DbValue& value) {
     DbParamOrder order;
     order.setOrder(ident, value.bytes(), type, true);
-    ZEBMail mail;
+    // Sent in the name of the node's database process: a subscriber on another node tells
+    // by it which node (hardware unit) the value comes from.
+    ZEBMail mail(DbProcess::processIdFor(ownModuleKind()), 0);
     order.toMail(mail);
     MailServer::instance()->trySendMail(subscriber, mail);
 }

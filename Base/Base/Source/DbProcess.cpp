@@ -5,12 +5,14 @@
 #include "Base/Base/Source/BaseMails.h"
 #include "Base/Base/Source/DbMails.h"
 #include "Base/Base/Source/DbParamOrder.h"
+#include "Base/Base/Source/NodeState.h"
 #include "Base/ZEBBasic/Include/ZEBList.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/GlobalModuleInfo.h"
 #include "Base/ZEBBasic/Source/IModuleInfo.h"
 #include "Base/ZEBGeneral/Source/DataBaseItemIds.h"
 #include "Base/ZEBGeneral/Source/LoadSaveMail.h"
+#include "Base/ZEBGeneral/Source/ProcessMap.h"
 #include "Base/ZEBGeneral/Source/StandAloneDataBase.h"
 #include "Base/ZEBGeneral/Source/UnitStatusCollection.h"
 #include "Base/ZEBGeneral/Source/ZEBDiskFile.h"
@@ -41,18 +43,31 @@ std::int32_t DbProcess::processIdFor(std::int32_t nodeKind) {
     }
 }
 
+std::int32_t DbProcess::nodeKindOfProcessId(std::int32_t processId) {
+    switch (processId) {
+    case -44:
+        return 0;
+    case -42:
+        return 1;
+    case -43:
+        return 6;
+    default:
+        return -1;
+    }
+}
+
 DbProcess::DbProcess(DataBase& dataBase, zeb::IModuleInfo* moduleInfo)
     : ZEBProcess(processIdFor(dataBase.nodeKind()), kPriority, kStackSize, kMailboxLength, "DbProcess"),
-      m_db(dataBase), m_ownUnit(dataBase.ownUnit()) {
-    zeb::IModuleInfo& info =
-        moduleInfo != nullptr ? *moduleInfo : zeb::GlobalModuleInfo::instance().moduleInfo();
+      m_db(dataBase),
+      m_info(moduleInfo != nullptr ? *moduleInfo : zeb::GlobalModuleInfo::instance().moduleInfo()),
+      m_ownUnit(dataBase.ownUnit()), m_ownHwUnit(m_info.ownModuleNumber()) {
     ZEBList<std::int32_t> modules;
-    if (info.listValues(0, modules)) {
+    if (m_info.listValues(0, modules)) {
         for (auto it = modules.begin(); it != modules.end(); ++it) {
-            const std::int32_t unit = info.nodeNumberOfModule(*it);
-            if (unit != m_ownUnit && unit >= 0) {
-                m_peers[unit] = info.nodeKindOfModule(*it);
-                m_modules[unit] = *it;
+            const std::int32_t kind = m_info.nodeKindOfModule(*it);
+            // Only the modules that run a database process are peers.
+            if (*it != m_ownHwUnit && *it >= 0 && processIdFor(kind) != ProcessIdent::kNoProcess) {
+                m_peers[*it] = kind;
             }
         }
     }
@@ -88,28 +103,46 @@ void DbProcess::forgetIdentForTest() {
 void DbProcess::setPeers(const std::map<std::int32_t, std::int32_t>& unitKinds) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_peers = unitKinds;
-    m_peers.erase(m_ownUnit);
+    m_peers.erase(m_ownHwUnit);
+}
+
+std::int32_t DbProcess::hwUnitOf(const ProcessIdent& process) const {
+    std::int32_t kind = nodeKindOfProcessId(process.processId());
+    if (kind < 0 && process.processId() != ProcessIdent::kNoProcess) {
+        kind = ProcessMap::instance()->nodeKindOf(process.processId());
+    }
+    if (kind < 0) {
+        return -1;
+    }
+    return m_info.nodeNumberOf(kind, process.hardwareUnit());
+}
+
+std::int32_t DbProcess::ownerHwUnit(std::int32_t dataBaseUnit) const {
+    return m_info.nodeNumberOf(0, dataBaseUnit);
 }
 
 void DbProcess::setImageFile(const ZEBFileInfo& info) {
     m_imageFile = info;
 }
 
-bool DbProcess::isPeerUp(std::int32_t unit) const {
+bool DbProcess::isPeerUp(std::int32_t hwUnit) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_up.count(unit) != 0;
+    return m_up.count(hwUnit) != 0;
 }
 
-ProcessIdent DbProcess::peerProcess(std::int32_t unit) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_peers.find(unit);
-    // Items of other units belong to application nodes unless the module list says otherwise.
-    return ProcessIdent(processIdFor(it != m_peers.end() ? it->second : 0), 0, unit);
+ProcessIdent DbProcess::peerProcess(std::int32_t hwUnit) const {
+    std::int32_t kind;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_peers.find(hwUnit);
+        kind = it != m_peers.end() ? it->second : m_info.nodeKindOfModule(hwUnit);
+    }
+    return ProcessIdent(processIdFor(kind), 0, m_info.nodeNumberOfModule(hwUnit));
 }
 
-void DbProcess::sendStatus(std::int32_t unit, std::int32_t status) {
-    DbStatusMail message(status, m_ownUnit);
-    trySendMail(peerProcess(unit), message);
+void DbProcess::sendStatus(std::int32_t hwUnit, std::int32_t status) {
+    DbStatusMail message(status, m_ownHwUnit);
+    trySendMail(peerProcess(hwUnit), message);
 }
 
 void DbProcess::announceStop() {
@@ -134,7 +167,13 @@ void DbProcess::run() {
         }
     }
     for (std::int32_t unit : units) {
-        sendStatus(unit, 1);
+        if (isBeforeBaseProcesses(unit)) {
+            // Its database process does not exist yet: a mail now would be lost there.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_announcePending.insert(unit);
+        } else {
+            sendStatus(unit, 1);
+        }
     }
     for (;;) {
         ZEBMail mail;
@@ -142,16 +181,55 @@ void DbProcess::run() {
             handle(mail);
         }
         checkLiveness();
+        announcePending();
     }
 }
 
-bool DbProcess::isPeer(const ProcessIdent& sender, bool databaseProcess) const {
-    if (databaseProcess && sender.processId() != -42 && sender.processId() != -43 &&
-        sender.processId() != -44) {
-        return false;
+bool DbProcess::isBeforeBaseProcesses(std::int32_t hwUnit) {
+    // A node that is heard but has not reached the state of its running base processes (4);
+    // a node not heard at all is told at once.
+    return nodestate::stateOf(hwUnit) != 0 && !nodestate::hasReached(hwUnit, kBaseProcessesState);
+}
+
+void DbProcess::announcePending() {
+    std::vector<std::int32_t> due;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_announcePending.begin(); it != m_announcePending.end();) {
+            // A peer that announced itself has been answered already.
+            if (m_up.count(*it) != 0 || !isBeforeBaseProcesses(*it)) {
+                if (m_up.count(*it) == 0) {
+                    due.push_back(*it);
+                }
+                it = m_announcePending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (std::int32_t unit : due) {
+        sendStatus(unit, 1);
+    }
+}
+
+std::int32_t DbProcess::peerUnitOf(const ProcessIdent& sender, bool databaseProcess) const {
+    if (databaseProcess && nodeKindOfProcessId(sender.processId()) < 0) {
+        return -1;
+    }
+    const std::int32_t unit = hwUnitOf(sender);
+    if (unit < 0) {
+        return -1;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_peers.count(sender.hardwareUnit()) != 0 || m_up.count(sender.hardwareUnit()) != 0;
+    if (unit == m_ownHwUnit || m_peers.count(unit) != 0 || m_up.count(unit) != 0) {
+        return unit;
+    }
+    return -1;
+}
+
+bool DbProcess::isOwnNode(const ProcessIdent& sender) const {
+    // A process of this node that no kind is known of (a plain mail) carries the own instance.
+    return sender.hardwareUnit() == m_info.nodeNumber() && hwUnitOf(sender) < 0;
 }
 
 void DbProcess::handle(ZEBMail& mail) {
@@ -159,29 +237,34 @@ void DbProcess::handle(ZEBMail& mail) {
     const ProcessIdent sender = mail.getSender();
     const std::int32_t id = mail.getMsgId();
     // Item mails between the nodes are taken from the database processes of the configured
-    // nodes only (values come from the owner's database, whatever process sent them).
-    if (((id == dbmail::kRemoteSubscribe || id == dbmail::kRemoteUnsubscribe || id == dbmail::kRemoteWrite ||
-          id == dbmail::kStatus) &&
-         sender.hardwareUnit() != m_ownUnit && !isPeer(sender, true)) ||
-        (id == dbmail::kParamOrder && sender.hardwareUnit() != m_ownUnit && !isPeer(sender, false))) {
-        ZEB_ASSERT_VALUE(sender.hardwareUnit());
-        return;
+    // nodes only; values from the owner's database (its database process sends them).
+    std::int32_t unit = -1;
+    if (id == dbmail::kRemoteSubscribe || id == dbmail::kRemoteUnsubscribe || id == dbmail::kRemoteWrite ||
+        id == dbmail::kStatus || id == dbmail::kParamOrder) {
+        unit = peerUnitOf(sender, id != dbmail::kParamOrder);
+        if (unit < 0) {
+            if (id == dbmail::kParamOrder && isOwnNode(sender)) {
+                return; // values of the own items: nothing to mirror
+            }
+            ZEB_ASSERT_VALUE(sender.hardwareUnit());
+            return;
+        }
     }
     switch (id) {
     case LoadSaveMail::kMessageId:
         handleLoadSave(mail);
         break;
     case dbmail::kStatus:
-        handleStatus(mail);
+        handleStatus(mail, unit);
         break;
     case dbmail::kParamOrder:
-        handleValue(mail);
+        handleValue(mail, unit);
         break;
     case dbmail::kRemoteSubscribe:
-        handleRemoteSubscribe(mail, true);
+        handleRemoteSubscribe(mail, true, unit);
         break;
     case dbmail::kRemoteUnsubscribe:
-        handleRemoteSubscribe(mail, false);
+        handleRemoteSubscribe(mail, false, unit);
         break;
     case dbmail::kRemoteWrite:
         handleRemoteWrite(mail);
@@ -220,11 +303,10 @@ void DbProcess::handleLoadSave(ZEBMail& mail) {
     trySendMail(sender, reply);
 }
 
-void DbProcess::handleStatus(ZEBMail& mail) {
+void DbProcess::handleStatus(ZEBMail& mail, std::int32_t unit) {
     DbStatusMail status;
     status.fromMail(mail);
-    const std::int32_t unit = mail.getSender().hardwareUnit();
-    if (unit == m_ownUnit) {
+    if (unit == m_ownHwUnit) {
         return;
     }
     if (status.status() == 0) {
@@ -236,9 +318,7 @@ void DbProcess::handleStatus(ZEBMail& mail) {
         std::lock_guard<std::mutex> lock(m_mutex);
         wasUp = !m_up.insert(unit).second;
         if (m_peers.find(unit) == m_peers.end()) {
-            m_peers[unit] = mail.getSender().processId() == -42   ? 1
-                            : mail.getSender().processId() == -43 ? 6
-                                                                  : 0;
+            m_peers[unit] = nodeKindOfProcessId(mail.getSender().processId());
         }
     }
     if (status.status() == 1) {
@@ -251,8 +331,12 @@ void DbProcess::handleStatus(ZEBMail& mail) {
         return;
     }
     m_db.moduleConnected(unit);
-    for (const DataBaseIdent& ident : m_db.mirrorSubscriptions(unit)) {
-        remoteSubscribe(unit, ident, true, true);
+    // Only application nodes own items of other units: their instance is the database unit.
+    if (nodeKindOfProcessId(mail.getSender().processId()) == 0) {
+        const std::int32_t dataBaseUnit = mail.getSender().hardwareUnit();
+        for (const DataBaseIdent& ident : m_db.mirrorSubscriptions(dataBaseUnit)) {
+            remoteSubscribe(dataBaseUnit, ident, true, true);
+        }
     }
     m_db.reportStatus(1, unit);
 }
@@ -275,9 +359,7 @@ void DbProcess::checkLiveness() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (std::int32_t unit : m_up) {
-            auto it = m_modules.find(unit);
-            const std::int32_t module = it != m_modules.end() ? it->second : unit;
-            if (!UnitStatusCollection::bind().isAlive(UnitStatusCollection::keyOfModule(module))) {
+            if (!UnitStatusCollection::bind().isAlive(UnitStatusCollection::keyOfModule(unit))) {
                 lost.push_back(unit);
             }
         }
@@ -306,7 +388,7 @@ void DbProcess::dropPeerSubscriptions(std::int32_t unit) {
     }
 }
 
-void DbProcess::handleRemoteSubscribe(ZEBMail& mail, bool subscribe) {
+void DbProcess::handleRemoteSubscribe(ZEBMail& mail, bool subscribe, std::int32_t unit) {
     DbRemoteSubscribeMail request(mail.getMsgId());
     request.fromMail(mail);
     const ProcessIdent peer = mail.getSender();
@@ -314,7 +396,7 @@ void DbProcess::handleRemoteSubscribe(ZEBMail& mail, bool subscribe) {
     if (!m_db.isLocal(ident) || m_db.nodeTable().findRow(request.itemId) == nullptr) {
         return; // not an item of this node: nothing to send
     }
-    const auto key = std::make_tuple(peer.hardwareUnit(), request.itemId, request.index);
+    const auto key = std::make_tuple(unit, request.itemId, request.index);
     bool known;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -378,9 +460,10 @@ void DbProcess::handleRemoteWrite(ZEBMail& mail) {
     writeLocal(ident, request.value); // clamps and notifies the subscribers
 }
 
-void DbProcess::handleValue(ZEBMail& mail) {
-    const std::int32_t unit = mail.getSender().hardwareUnit();
-    if (unit == m_ownUnit) {
+void DbProcess::handleValue(ZEBMail& mail, std::int32_t unit) {
+    // Values of other units' items come from their owners, the application nodes; a display
+    // or the ZEV owns none, whatever its instance says.
+    if (unit == m_ownHwUnit || nodeKindOfProcessId(mail.getSender().processId()) != 0) {
         return;
     }
     DbParamOrder order;
@@ -389,7 +472,7 @@ void DbProcess::handleValue(ZEBMail& mail) {
         return;
     }
     const DataBaseIdent ident = order.getIdent();
-    m_db.applyRemoteValue(ident.itemId(), unit, ident.index(),
+    m_db.applyRemoteValue(ident.itemId(), mail.getSender().hardwareUnit(), ident.index(),
                           DbValue::ofBytes(order.valueType(), order.valueBytes()));
 }
 
@@ -401,7 +484,7 @@ bool DbProcess::remoteSubscribe(std::int32_t ownerUnit, const DataBaseIdent& ide
     message.index = ident.index();
     message.everyWrite = everyWrite;
     message.sendNow = sendNow;
-    return trySendMail(peerProcess(ownerUnit), message);
+    return trySendMail(peerProcess(ownerHwUnit(ownerUnit)), message);
 }
 
 bool DbProcess::remoteUnsubscribe(std::int32_t ownerUnit, const DataBaseIdent& ident) {
@@ -409,7 +492,7 @@ bool DbProcess::remoteUnsubscribe(std::int32_t ownerUnit, const DataBaseIdent& i
     message.itemId = ident.itemId();
     message.unit = ownerUnit;
     message.index = ident.index();
-    return trySendMail(peerProcess(ownerUnit), message);
+    return trySendMail(peerProcess(ownerHwUnit(ownerUnit)), message);
 }
 
 bool DbProcess::remoteWrite(std::int32_t ownerUnit, const DataBaseIdent& ident, const DbValue& value) {
@@ -418,5 +501,5 @@ bool DbProcess::remoteWrite(std::int32_t ownerUnit, const DataBaseIdent& ident, 
     message.unit = ownerUnit;
     message.index = ident.index();
     message.value = value;
-    return trySendMail(peerProcess(ownerUnit), message);
+    return trySendMail(peerProcess(ownerHwUnit(ownerUnit)), message);
 }

@@ -199,6 +199,7 @@ const NumericRow kLocalRows[] = {
     {-100100, "LDBI_100100", DBT_FLOAT, 0, 1, 0, 1, 1},
     {LDBI_SHOW_ACL, "LDBI_SHOW_ACL", DBT_BOOL, 0, 1, 0, 0, 1},
     {LDBI_SELECTED_LANGUAGE, "LDBI_SELECTED_LANGUAGE", DBT_LONG, 0, 1, kLongMin, 0, kLongMax},
+    {LDBI_CONSOLE_CMD_TEST_LONG, "LDBI_CONSOLE_CMD_TEST_LONG", DBT_LONG, 1, 10, kLongMin, 0, kLongMax},
 };
 
 const TextRow kLocalTextRows[] = {
@@ -213,6 +214,7 @@ const TextRow kLocalTextRows[] = {
 // Local items of module kind 6 (storage place 6).
 const NumericRow kKind6Rows[] = {
     {LDBI_LS_DRILLDATA_UNIT, "LDBI_LS_DRILLDATA_UNIT", DBT_LONG, 0, 1, 0, 2, 2},
+    {LDBI_CONSOLE_CMD_TEST_LONG, "LDBI_CONSOLE_CMD_TEST_LONG", DBT_LONG, 1, 10, kLongMin, 0, kLongMax},
 };
 
 DataBaseTableItem numericItem(const NumericRow& r, std::int32_t storagePlace) {

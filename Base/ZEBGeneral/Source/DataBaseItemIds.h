@@ -128,3 +128,5 @@ constexpr std::int32_t LDBI_WLAN_ENCRYPTION_KEY_3 = -100046;
 constexpr std::int32_t LDBI_WLAN_ENCRYPTION_KEY_4 = -100047;
 constexpr std::int32_t LDBI_SHOW_ACL = -100101;
 constexpr std::int32_t LDBI_SELECTED_LANGUAGE = -100102;
+// Ten longs that the console's database timing works on.
+constexpr std::int32_t LDBI_CONSOLE_CMD_TEST_LONG = -100139;

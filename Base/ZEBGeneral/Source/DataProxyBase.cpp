@@ -1,5 +1,8 @@
 #include "Base/ZEBGeneral/Source/DataProxyBase.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 
@@ -32,6 +35,17 @@ DataProxyBase::~DataProxyBase() {
     if (it != r.proxies.end() && it->second == this) {
         r.proxies.erase(it);
     }
+}
+
+void DataProxyBase::postOrder(DataProxyOrder order) {
+    order.proxyId = m_id;
+    dataproxy::pushOrder(order);
+}
+
+void DataProxyBase::postWholeCopy() {
+    DataProxyOrder order;
+    order.action = DataProxyOrder::kWholeCopy;
+    postOrder(order);
 }
 
 namespace dataproxy {
@@ -83,10 +97,41 @@ void resetForTest() {
 
 } // namespace dataproxy
 
+bool DataProxyOrder::setPayload(const void* bytes, std::size_t length) {
+    if (length > static_cast<std::size_t>(kPayloadSize) || (bytes == nullptr && length != 0)) {
+        ZEB_ASSERT_VALUE(static_cast<std::int32_t>(std::min<std::size_t>(length, 0x7FFFFFFF)));
+        return false;
+    }
+    if (length != 0) {
+        std::memcpy(payload, bytes, length);
+    }
+    std::memset(payload + length, 0, static_cast<std::size_t>(kPayloadSize) - length);
+    payloadLength = static_cast<std::uint16_t>(length);
+    return true;
+}
+
+bool DataProxyOrder::getPayload(std::vector<std::uint8_t>& bytes) const {
+    if (payloadLength < 1 || payloadLength > kPayloadSize) {
+        return false;
+    }
+    bytes.assign(payload, payload + payloadLength);
+    return true;
+}
+
+bool DataProxyOrder::getPayload(std::string& text) const {
+    if (payloadLength < 1 || payloadLength > kPayloadSize) {
+        return false;
+    }
+    text.assign(reinterpret_cast<const char*>(payload), payloadLength);
+    return true;
+}
+
 void DataProxyMail::pack(ZEBMail& mail) {
     mail.writeInt32(order.proxyId);
-    mail.writeInt32(order.targetNode);
-    for (std::uint8_t b : order.data) {
+    mail.writeInt16(order.targetNode);
+    mail.writeUInt16(order.payloadLength);
+    mail.writeInt32(order.action);
+    for (std::uint8_t b : order.payload) {
         mail.writeUInt8(b);
     }
     mail.writeInt32(origin);
@@ -95,8 +140,11 @@ void DataProxyMail::pack(ZEBMail& mail) {
 
 void DataProxyMail::unpack(ZEBMail& mail) {
     order.proxyId = mail.readInt32();
-    order.targetNode = mail.readInt32();
-    for (std::uint8_t& b : order.data) {
+    order.targetNode = mail.readInt16();
+    // A length beyond the payload stays as it came: getPayload refuses such an order.
+    order.payloadLength = mail.readUInt16();
+    order.action = mail.readInt32();
+    for (std::uint8_t& b : order.payload) {
         b = mail.readUInt8();
     }
     origin = mail.readInt32();

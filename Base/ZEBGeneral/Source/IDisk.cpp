@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/IDisk.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -72,6 +73,18 @@ bool IDisk::isDiskAvailable(const ZEBFileInfo& info) {
         return true;
     }
     return diskAvailable(info.diskPath());
+}
+
+namespace {
+std::atomic<bool> s_transferFlag{false};
+} // namespace
+
+void IDisk::setTransferFlag(bool on) {
+    s_transferFlag.store(on);
+}
+
+bool IDisk::transferFlag() {
+    return s_transferFlag.load();
 }
 
 bool IDisk::writeProtection() {

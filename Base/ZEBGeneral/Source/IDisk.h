@@ -50,6 +50,11 @@ public:
     // The descriptor itself, then every folder below it, depth first.
     virtual bool listDirectories(const ZEBFileInfo& info, ZEBList<ZEBFileInfo>& out);
 
+    // The process-wide transfer flag that the CAN file transfer tests; the console clears it
+    // before CAN logs go to files.
+    static void setTransferFlag(bool on);
+    static bool transferFlag();
+
     bool isReadOnly(const ZEBFileInfo& info);
     bool setReadOnly(const ZEBFileInfo& info, bool readOnly);
     bool rename(const ZEBFileInfo& from, const ZEBFileInfo& to);

@@ -341,6 +341,15 @@ bool IZEBDataBase::hasAccessFlag(const DataBaseIdent& ident) const {
     return bits == 0 || (row->accessControl & bits) != 0;
 }
 
+bool IZEBDataBase::addStatusReceiver(const ProcessIdent& receiver) const {
+    auto* source = dynamic_cast<IDbStatusSource*>(m_database);
+    if (source == nullptr) {
+        return false;
+    }
+    source->addStatusReceiver(receiver);
+    return true;
+}
+
 bool IZEBDataBase::subscribe(const DataBaseIdent& ident, const ProcessIdent& subscriber, bool everyWrite,
                              bool sendNow) const {
     if (check(ident, -1, false) == nullptr) {

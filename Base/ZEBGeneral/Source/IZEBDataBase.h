@@ -15,6 +15,17 @@ namespace zeb {
 class IModuleInfo;
 }
 
+// A database that tells processes when the database of a node comes up or goes down (the
+// node's database service does; the stand-alone database has no other nodes to tell of).
+class IDbStatusSource {
+public:
+    // Each receiver gets a DbStatusMail (status 1 up, 0 down, and the node) from then on.
+    virtual void addStatusReceiver(const ProcessIdent& receiver) = 0;
+
+protected:
+    ~IDbStatusSource() = default;
+};
+
 // The handle through which application code reads, writes and watches database items.
 //
 // Every typed access is checked against the item table first; a failed check reports one
@@ -101,6 +112,10 @@ public:
     bool subscribe(const DataBaseIdent& ident, const ProcessIdent& subscriber, bool everyWrite,
                    bool sendNow) const;
     bool unsubscribe(const DataBaseIdent& ident, const ProcessIdent& subscriber, std::int32_t flag) const;
+
+    // Adds the process to the database's status receivers; false (nothing kept) when the
+    // database reports no node status.
+    bool addStatusReceiver(const ProcessIdent& receiver) const;
 
     // The own node kind's two access bits (kinds 0, 1, 6, 7; other kinds: none, no check).
     static std::uint32_t accessBits(std::int32_t nodeKind);

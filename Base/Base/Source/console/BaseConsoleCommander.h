@@ -89,6 +89,10 @@ private:
     void memInfo();
     void getCrash();
     void dumpCrash();
+    void saveAssertLog();
+    void dumpCanLog();
+    void nvBankInfo();
+    void keyLedCommand(std::int32_t code);
 
     ZEBFileInfo m_fileInfo;
     std::int32_t m_currentModule;

@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Base/Base/Source/CanFtpAccess.h"
+#include "Base/Base/Source/DataProxyProcess.h"
+#include "Base/Base/Source/DbProcess.h"
 #include "Base/Base/Source/ModuleInfo.h"
 #include "Base/Base/Source/ZEBFineStopWatch.h"
 #include "Base/Base/Source/console/BaseConsoleCommander.h"
@@ -16,6 +20,8 @@
 #include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "Base/ZEBGeneral/Source/ZEBDiskFile.h"
 #include "Base/ZEBGeneral/Source/ZEBRamFile.h"
+#include "Base/ZEBGeneral/Source/datapoint/TypedDatapoints.h"
+#include "Base/ZEBGeneral/Source/datapoint/detail/DbDatapoint.h"
 
 namespace {
 
@@ -128,6 +134,21 @@ bool writeValue(const IZEBDataBase& db, const DataBaseIdent& ident, std::int32_t
     }
 }
 
+// "dbload" / "dbsave": the own module's file-transfer client loads or saves the database in
+// a hand-shake with the node's database process and blocks until it answers.
+void loadOrSave(bool load) {
+    LoadSaveMail::Requester requester;
+    requester.process = DbProcess::processIdent();
+    CanFtpAccess access; // makes sure the client's proxy exists
+    const std::int32_t answer = CanFtpAccess::proxy().loadSave(load ? ICanFtpClientProxy::kLoadSaveLoad
+                                                                    : ICanFtpClientProxy::kLoadSaveSave,
+                                                               ownHwUnitNo(), requester, 0, ZEBFileInfo());
+    // Any answer but 0 and 2 (also "not available" while no transfer runs) is an error.
+    consolePrint(load ? "DB Load : %s" : "DB Save : %s", answer == 0   ? "OK"
+                                                         : answer == 2 ? "CAN'T OPEN FILE"
+                                                                       : "ERROR");
+}
+
 bool isTextType(std::int32_t type) {
     return type == DBT_STRING || type == DBT_WSTRING;
 }
@@ -147,9 +168,7 @@ bool BaseConsoleCommander::runDataBaseCommand(std::int32_t code) {
     switch (code) {
     case 8:
     case 9:
-        // Loads and saves go through the own module's CAN file-transfer client, which this
-        // node does not run yet: the answer is that of a failed request.
-        consolePrint(code == 8 ? "DB Load : %s" : "DB Save : %s", "ERROR");
+        loadOrSave(code == 8);
         return true;
     case 15:
         setDbValue();
@@ -277,9 +296,14 @@ void BaseConsoleCommander::setDbValue() {
 }
 
 void BaseConsoleCommander::dbHead(bool set) {
-    (void)set;
-    // The header texts live in the database proxy, which this node does not have yet.
-    consolePrint("Database header texts not available");
+    // An index outside 1..5 is reported by the proxy and changes nothing.
+    const auto index = static_cast<std::int32_t>(std::atol(textArgument(1)));
+    if (set) {
+        dataProxySetText(index, ZEBString(textArgument(2)));
+        return;
+    }
+    ZEBString text;
+    consolePrint("%s", dataProxyGetText(index, text).text());
 }
 
 void BaseConsoleCommander::saveDbTable(bool binary) {
@@ -318,6 +342,7 @@ void BaseConsoleCommander::copyToCurrentModule(const char* ramName) {
 }
 
 void BaseConsoleCommander::dbPerfTest() {
+    using Point = zeb::datapoint::detail::DbDatapoint<zeb::datapoint::LongDatapoint>;
     static constexpr const char* kItem = "LDBI_CONSOLE_CMD_TEST_LONG";
     std::int32_t id = 0;
     if (!ensureDataBaseTable().findId(kItem, id)) {
@@ -325,25 +350,62 @@ void BaseConsoleCommander::dbPerfTest() {
         return;
     }
     IZEBDataBase db;
-    DataBaseIdent ident(id, DataBaseIdent::kOwnUnit, 0);
+    const DataBaseIdent ident(id, DataBaseIdent::kOwnUnit, 0);
+    const std::int32_t count = db.getNumberOfItems(ident);
+    if (count < 1) {
+        consolePrint("Error: Db Item (%s) Not found", kItem);
+        return;
+    }
+    // The typed datapoints of the item's elements: the datapoint way to the same values.
+    std::vector<std::unique_ptr<Point>> points;
+    for (std::int32_t i = 0; i < count; ++i) {
+        DataBaseIdent element = ident;
+        element.setIndex(i);
+        points.push_back(
+            std::make_unique<Point>(std::make_shared<const zeb::datapoint::DbDatapointConfig>(element), db));
+    }
+    std::vector<std::int32_t> values(static_cast<std::size_t>(count));
+    std::vector<std::int32_t> back(values.size());
     ZEBFineStopWatch watch;
-    watch.reset();
-    watch.start(true);
+    auto begin = [&watch] {
+        watch.reset();
+        watch.start(true);
+    };
+    auto report = [&watch](const char* what) {
+        consolePrint("Time=%07ld[us], %s", static_cast<long>(watch.elapsed()), what);
+    };
+
+    begin();
     for (std::int32_t i = 0; i < 10000; ++i) {
         db.setLong(ident, i);
         db.getLong(ident);
     }
-    consolePrint("Time=%07ld[us], Set/Get single db var, old command", static_cast<long>(watch.elapsed()));
-    std::vector<std::int32_t> values(static_cast<std::size_t>(db.getNumberOfItems(ident)));
-    std::vector<std::int32_t> back(values.size());
-    watch.reset();
-    watch.start(true);
+    report("Set/Get single db var, old command");
+
+    begin();
     for (std::int32_t i = 0; i < 10000; ++i) {
-        for (auto& value : values) {
-            value = i;
-        }
+        points[0]->set(i);
+        points[0]->get();
+    }
+    report("Set/Get single db var, DataBaseVariable");
+
+    begin();
+    for (std::int32_t i = 0; i < 10000; ++i) {
+        std::fill(values.begin(), values.end(), i);
         db.setLongVector(ident, values);
         db.getLongVector(ident, back);
     }
-    consolePrint("Time=%07ld[us], Set/Get vector db var, old command", static_cast<long>(watch.elapsed()));
+    report("Set/Get vector db var, old command");
+
+    begin();
+    for (std::int32_t i = 0; i < 10000; ++i) {
+        std::fill(values.begin(), values.end(), i);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            points[k]->set(values[k]);
+        }
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            back[k] = points[k]->get();
+        }
+    }
+    report("Set/Get vector db var, DataBaseVariable");
 }

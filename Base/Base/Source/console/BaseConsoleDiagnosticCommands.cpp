@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Base/Base/Source/Configuration.h"
+#include "Base/Base/Source/IKeyLed.h"
 #include "Base/Base/Source/ModuleInfo.h"
 #include "Base/Base/Source/console/BaseConsoleCommander.h"
 #include "Base/Base/Source/console/ConsoleOutput.h"
@@ -14,6 +15,7 @@
 #include "Base/ZEBGeneral/Source/ZEBDiskFile.h"
 #include "Base/ZEBGeneral/Source/ZEBRamFile.h"
 #include "Base/ZEBGeneral/Source/ZEBTimer.h"
+#include "Base/ZEBGeneral/Source/memory/GlobalNvRam.h"
 
 namespace {
 
@@ -55,6 +57,9 @@ private:
 };
 
 enum SlotDump { kTaskPrio, kMailboxes, kProcessMap };
+
+// The console's message width, of which the NV-RAM summary keeps 10 free.
+constexpr int kSummaryWidth = 75;
 
 } // namespace
 
@@ -140,6 +145,27 @@ void BaseConsoleCommander::memInfo() {
     consolePrint("Tot ph %ld", static_cast<long>(status.totalPhysical));
 }
 
+void BaseConsoleCommander::nvBankInfo() {
+    std::vector<std::string> lines;
+    GlobalNvRam::instance().nvRam().allocationSummary(lines, kSummaryWidth);
+    for (const std::string& line : lines) {
+        consolePrint("%s", line.c_str());
+    }
+}
+
+void BaseConsoleCommander::keyLedCommand(std::int32_t code) {
+    const bool setLed = code == 59;
+    if (setLed && (numericArgument(1) < 0 || numericArgument(1) > 4)) {
+        consolePrint("setled setType keyId allocHwUnit");
+        consolePrint("setType: 0=off, 1=flash low, 2=flash medium, 3=flash high, 4=on");
+        return;
+    }
+    ensureKeyLedDriver();
+    // The panel layer's LED and text functions come with the I/O layer: until then no panel
+    // is reached, whether a driver exists or not.
+    consolePrint(setLed ? "Key/LED driver not available" : "SetText ERROR");
+}
+
 bool BaseConsoleCommander::runDiagnosticCommand(std::int32_t code) {
     switch (code) {
     case 6:
@@ -149,7 +175,7 @@ bool BaseConsoleCommander::runDiagnosticCommand(std::int32_t code) {
         memInfo();
         return true;
     case 14:
-        consolePrint("NV-RAM allocation summary not available");
+        nvBankInfo();
         return true;
     case 18:
         taskPrio();
@@ -192,15 +218,7 @@ bool BaseConsoleCommander::runDiagnosticCommand(std::int32_t code) {
     }
     case 59:
     case 60:
-        // The key/LED driver belongs to the I/O layer, which this node does not have yet.
-        if (code == 60) {
-            consolePrint("SetText ERROR");
-        } else if (numericArgument(1) < 0 || numericArgument(1) > 4) {
-            consolePrint("setled setType keyId allocHwUnit");
-            consolePrint("setType: 0=off, 1=flash low, 2=flash medium, 3=flash high, 4=on");
-        } else {
-            consolePrint("Key/LED driver not available");
-        }
+        keyLedCommand(code);
         return true;
     case 68:
         getConfig();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Base/Base/Source/EventReport.h"
+#include "Base/Base/Source/assertlog/AssertLogSaveMail.h"
 #include "Base/Base/Source/ModuleInfo.h"
 #include "Base/Base/Source/console/BaseConsoleCommander.h"
 #include "Base/Base/Source/console/ConsoleOutput.h"
@@ -11,8 +12,15 @@
 #include "Base/ZEBBasic/Source/DeveloperLog.h"
 #include "Base/ZEBBasic/Source/ProcessIdent.h"
 #include "Base/ZEBBasic/Source/memory/CrashDump.h"
+#include "Base/ZEBGeneral/Source/Can/CanLogDumpEvent.h"
 #include "Base/ZEBGeneral/Source/ICan.h"
+#include "Base/ZEBGeneral/Source/IDisk.h"
+#include "Base/ZEBGeneral/Source/MailServer.h"
+#include "Base/ZEBGeneral/Source/ProcessMap.h"
+#include "Base/ZEBGeneral/Source/ZEBMail.h"
 #include "Base/ZEBGeneral/Source/ZEBRamFile.h"
+#include "Base/ZEBGeneral/Source/event/IEventDispatcher.h"
+#include "Base/ZEBGeneral/Source/event/detail/SystemEventRegistryProxy.h"
 
 namespace {
 
@@ -21,6 +29,8 @@ constexpr std::int32_t EV_LOG_L_CAN = -99965;
 // The assertion source of the console's test reports.
 constexpr const char* kSource = "BaseConsoleCommander.cpp";
 constexpr int kCrashTextSize = 2000;
+// The base process kind of the assert log.
+constexpr std::int32_t kAssertLogRole = -1012;
 
 // Reports are made on behalf of process -3 of the own module.
 ProcessIdent reporter() {
@@ -52,6 +62,7 @@ bool BaseConsoleCommander::runLogCommand(std::int32_t code) {
         return true;
     }
     case 4:
+        IDisk::setTransferFlag(false);
         ICan::setFileLog(true);
         return true;
     case 5:
@@ -99,8 +110,7 @@ bool BaseConsoleCommander::runLogCommand(std::int32_t code) {
         AssertHandler::instance().timeTagFormat(kSource, __LINE__, "%s", textArgument(1));
         return true;
     case 69:
-        // The assert log process that writes "Assert.log" is not part of this node yet.
-        consolePrint("Assert log not available");
+        saveAssertLog();
         return true;
     case 70:
         getCrash();
@@ -115,8 +125,7 @@ bool BaseConsoleCommander::runLogCommand(std::int32_t code) {
         writeDeveloperLog(ZEBString(textArgument(2)), numericArgument(1));
         return true;
     case 85:
-        // The CAN log actor that writes the queued log is not part of this node yet.
-        consolePrint("CAN log dump not available");
+        dumpCanLog();
         return true;
     case 90: {
         ConsolePath path;
@@ -159,4 +168,41 @@ void BaseConsoleCommander::dumpCrash() {
     text += "End of test dump\n";
     zeb::memory::GlobalCrashDumpProvider::instance().crashDump().write(text.c_str(),
                                                                        static_cast<int>(text.size()));
+}
+
+void BaseConsoleCommander::saveAssertLog() {
+    const ProcessIdent assertLog(ProcessMap::instance()->processIdOf(kAssertLogRole, ownModuleKind()), 0,
+                                 ownHwUnitNo());
+    MailServer* server = MailServer::instance();
+    if (server == nullptr || !server->isRegistered(assertLog)) {
+        // No assert log runs on this node: nobody would write the file.
+        consolePrint("Assert log not available");
+        return;
+    }
+    zeb::assertlog::AssertLogSaveMail save;
+    save.setFile(ZEBFileInfo(FT_RAM, DP_NONE, ZEBString("Assert.log"), FF_ST, true));
+    ZEBMail mail;
+    save.toMail(mail);
+    mail.setReceiver(assertLog.processId(), assertLog.instance(), assertLog.hardwareUnit());
+    // The log writes the file in its own time; the console does not wait for it.
+    server->sendMail(assertLog, mail);
+}
+
+void BaseConsoleCommander::dumpCanLog() {
+    // Whoever keeps the CAN log writes it out when the request reaches it; the console only
+    // publishes the request. Before the node's event registry exists nobody could take it.
+    bool published = false;
+    try {
+        zeb::events::IEventDispatcher* publisher =
+            zeb::events::detail::SystemEventRegistryProxy::instance().getOwnDispatcher();
+        if (publisher != nullptr) {
+            publisher->dispatch(zeb::events::EventPtr(new zeb::can::CanLogDumpEvent()));
+            published = true;
+        }
+    } catch (...) {
+        published = false;
+    }
+    if (!published) {
+        consolePrint("CAN log dump not available");
+    }
 }

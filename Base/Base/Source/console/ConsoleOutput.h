@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 // Where the node console writes: whole lines of command output, and the single characters
@@ -12,6 +13,11 @@ public:
     virtual void putChar(char c) = 0;
     virtual void newLine() = 0;
     virtual int lineWidth() const = 0;
+    // The session on this output has ended (its input closed or it was stopped).
+    virtual void endSession() { newLine(); }
+    // A key the output handles itself before the line editor sees it (the screen's message
+    // scrolling); true when taken.
+    virtual bool takeKey(int /*key*/) { return false; }
 };
 
 // The installed output (the framework's text output when none is installed).
@@ -60,4 +66,37 @@ public:
 private:
     std::string m_text;
     int m_width;
+};
+
+// The console of a running node. Command output and every finished editor line go, in order,
+// through the framework's text output (the console screen's Message window, or plain lines
+// on a pipe or file), so that a transcript never mixes answers and echoes. While a line is
+// typed its characters are shown where the typist looks: in the screen's Command window, or,
+// when the screen is not drawn on a terminal, echoed to the input terminal (echoFd) and
+// taken back there once the line is printed.
+class NodeConsoleOutput : public IConsoleOutput {
+public:
+    // echoFd: the input terminal to echo to; -1 for none.
+    explicit NodeConsoleOutput(int echoFd = -1);
+    void printLine(const char* text) override;
+    void putChar(char c) override;
+    void newLine() override;
+    int lineWidth() const override;
+    // Drops a prompt nobody typed at, so that an input that ends at once leaves no trace.
+    void endSession() override;
+    // On the screen, Ctrl+R freezes the Message window for reading back: the up and down
+    // keys scroll it, Esc lets it go on and shows the line being typed again.
+    bool takeKey(int key) override;
+
+    bool drawsOnScreen() const { return m_screen; }
+
+private:
+    void echo(const char* bytes, std::size_t length);
+    void takeBackEcho();
+
+    std::mutex m_mutex;
+    std::string m_pending; // the editor's current line as shown
+    int m_echoFd;
+    bool m_screen;
+    bool m_reading = false; // the Message window is frozen for reading back
 };

@@ -19,6 +19,7 @@ public:
     zeb::memory::NvRamProxy& proxy() { return m_proxy; }
     zeb::memory::ReservedNvRam& reservedNvRam() { return m_reserved; }
     zeb::memory::NvRamUpdater& updater() { return *m_updater; }
+    NvRam& nvRam() { return m_nvRam; }
 
     GlobalNvRam(const GlobalNvRam&) = delete;
     GlobalNvRam& operator=(const GlobalNvRam&) = delete;

@@ -266,3 +266,23 @@ int NvRam::itemCount() {
     Guard lock(m_mutex);
     return static_cast<int>(m_items.size());
 }
+
+void NvRam::allocationSummary(std::vector<std::string>& lines, int width) {
+    Guard lock(m_mutex);
+    const std::uint64_t bankSize = m_device != nullptr ? m_device->bankSize() : 0;
+    const auto offset = [bankSize](std::int32_t bank, std::uint32_t position) {
+        return static_cast<std::uint64_t>(bank) * bankSize + position;
+    };
+    const std::uint64_t end = offset(m_nextBank, m_nextPosition);
+    std::string line = "NvInfo:";
+    for (const Item& item : m_items) {
+        line += "(" + std::to_string(end - offset(item.bank, item.position)) + ")";
+        if (static_cast<int>(line.size()) > width - 10) {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+}

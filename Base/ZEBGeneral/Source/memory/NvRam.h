@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Base/Hw/Posix/ZEBMutex.h"
@@ -45,6 +46,10 @@ public:
     bool isZero(int handle) override;
 
     int itemCount();
+    // "NvInfo:" and one "(n)" per allocation in allocation order, n the distance in bytes from
+    // the allocation's start to the end of the used area; a line that grew longer than
+    // width - 10 characters is ended and the next one begins.
+    void allocationSummary(std::vector<std::string>& lines, int width);
 
     // The 24-byte journal record at position 0 of the last bank.
     bool readJournal(void* buffer);

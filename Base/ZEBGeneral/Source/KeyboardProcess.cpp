@@ -1,0 +1,4 @@
+#include "Base/ZEBGeneral/Source/KeyboardProcess.h"
+
+KeyboardProcess::KeyboardProcess(IKeyMap& keyMap)
+    : ZEBProcess(kPriority, kStackSize, "KeyboardProcess"), m_keyMap(keyMap) {}
