@@ -24,9 +24,9 @@ if command -v tmux >/dev/null 2>&1 && [ -z "${NO_TMUX:-}" ]; then
   echo "Stop with: tmux kill-session -t $session"
 else
   cd "$run"
-  "$bin/dispnode" 0 -cannet "$net" >"$run/DI_1.log" 2>&1 &
+  "$bin/dispnode" 0 -cannet "$net" </dev/null >"$run/DI_1.log" 2>&1 &
   echo $! >"$run/DI_1.pid"
-  "$bin/kestrum" 0 -cannet "$net" >"$run/BO_1.log" 2>&1 &
+  "$bin/kestrum" 0 -cannet "$net" </dev/null >"$run/BO_1.log" 2>&1 &
   echo $! >"$run/BO_1.pid"
   echo "Started in the background (logs: $run/DI_1.log, $run/BO_1.log)."
   echo "Stop with: kill \$(cat '$run/DI_1.pid') \$(cat '$run/BO_1.pid')"
