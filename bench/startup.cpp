@@ -30,6 +30,10 @@ public:
         }
         m_pid = ::fork();
         if (m_pid == 0) {
+            const int nothing = ::open("/dev/null", O_RDONLY); // no console input
+            if (nothing >= 0) {
+                ::dup2(nothing, 0);
+            }
             ::dup2(fds[1], 1);
             ::dup2(fds[1], 2);
             if (::chdir(folder.c_str()) != 0) {

@@ -634,16 +634,7 @@ void resetStartUpForTest() {
 namespace {
 template <class T> T& lazySingleton() {
     static std::atomic<T*> s_instance{nullptr};
-    T* p = s_instance.load();
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_instance.load();
-        if (p == nullptr) {
-            p = new T();
-            s_instance.store(p);
-        }
-    }
-    return *p;
+    return createOnce(s_instance, [] { return new T(); });
 }
 } // namespace
 

@@ -1,17 +1,13 @@
 #include "Base/Base/Source/EventLogProcessFactory.h"
 
+#include <atomic>
+
 #include "Base/Base/Source/NvVariables.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 
 EventLogProcessFactory& EventLogProcessFactory::instance() {
-    static EventLogProcessFactory* s_instance = nullptr;
-    if (s_instance == nullptr) {
-        SingletonLock lock;
-        if (s_instance == nullptr) {
-            s_instance = new EventLogProcessFactory();
-        }
-    }
-    return *s_instance;
+    static std::atomic<EventLogProcessFactory*> s_instance{nullptr};
+    return createOnce(s_instance, [] { return new EventLogProcessFactory(); });
 }
 
 void EventLogProcessFactory::registerNvVariable() {

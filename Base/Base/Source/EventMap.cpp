@@ -75,16 +75,7 @@ EventMap::EventMap(std::int32_t capacity) : m_capacity(capacity) {}
 
 EventMap& EventMap::instance() {
     static std::atomic<EventMap*> s_instance{nullptr};
-    EventMap* p = s_instance.load();
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_instance.load();
-        if (p == nullptr) {
-            p = new EventMap(s_capacity.load());
-            s_instance.store(p);
-        }
-    }
-    return *p;
+    return createOnce(s_instance, [] { return new EventMap(s_capacity.load()); });
 }
 
 void EventMap::setCapacity(std::int32_t size) {

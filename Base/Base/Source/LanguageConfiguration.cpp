@@ -100,16 +100,7 @@ LanguageOptionImpl::LanguageOptionImpl(const std::string& path) : m_path(path) {
 
 LanguageOptionImpl& LanguageOptionImpl::instance() {
     static std::atomic<LanguageOptionImpl*> s_instance{nullptr};
-    LanguageOptionImpl* p = s_instance.load();
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_instance.load();
-        if (p == nullptr) {
-            p = new LanguageOptionImpl(mainDiskFilePath("LANGCONF.TXT"));
-            s_instance.store(p);
-        }
-    }
-    return *p;
+    return createOnce(s_instance, [] { return new LanguageOptionImpl(mainDiskFilePath("LANGCONF.TXT")); });
 }
 
 int LanguageOptionImpl::languageCount() {
@@ -275,17 +266,11 @@ LanguageConfiguration::LanguageConfiguration(zeb::globalization::ILanguageOption
 }
 
 LanguageConfiguration& LanguageConfiguration::instance() {
-    LanguageConfiguration* p = s_languageConfiguration.load();
-    if (p == nullptr) {
-        auto& option = zeb::globalization::LanguageOptionImpl::instance();
-        SingletonLock lock;
-        p = s_languageConfiguration.load();
-        if (p == nullptr) {
-            p = new LanguageConfiguration(option);
-            s_languageConfiguration.store(p);
-        }
+    if (LanguageConfiguration* p = s_languageConfiguration.load(std::memory_order_acquire)) {
+        return *p;
     }
-    return *p;
+    auto& option = zeb::globalization::LanguageOptionImpl::instance();
+    return createOnce(s_languageConfiguration, [&option] { return new LanguageConfiguration(option); });
 }
 
 bool LanguageConfiguration::exists() {

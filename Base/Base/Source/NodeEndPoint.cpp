@@ -32,18 +32,11 @@ std::atomic<IAddressResolver*> s_resolver{nullptr};
 } // namespace
 
 IAddressResolver& addressResolver() {
-    IAddressResolver* resolver = s_resolver.load(std::memory_order_acquire);
-    if (resolver == nullptr) {
-        SingletonLock lock;
-        resolver = s_resolver.load(std::memory_order_relaxed);
-        if (resolver == nullptr) {
-            // A throwing creation leaves the holder empty: the next caller tries again.
-            s_holder = createAddressResolver(true);
-            resolver = s_holder.get();
-            s_resolver.store(resolver, std::memory_order_release);
-        }
-    }
-    return *resolver;
+    return createOnce(s_resolver, [] {
+        // A throwing creation leaves the holder empty: the next caller tries again.
+        s_holder = createAddressResolver(true);
+        return s_holder.get();
+    });
 }
 
 void resetAddressResolverForTest() {

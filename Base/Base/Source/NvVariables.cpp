@@ -1,5 +1,7 @@
 #include "Base/Base/Source/NvVariables.h"
 
+#include <atomic>
+
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 #include "Base/ZEBBasic/Source/memory/IMemory.h"
@@ -15,14 +17,9 @@ void addNvVariable(std::int32_t id, std::int32_t elementSize, std::int32_t count
 }
 
 NvVariables& NvVariables::instance() {
-    static NvVariables* s_instance = nullptr;
-    if (s_instance == nullptr) {
-        SingletonLock lock;
-        if (s_instance == nullptr) {
-            s_instance = new NvVariables(&GlobalNvRam::instance().proxy(), nvVariableTable());
-        }
-    }
-    return *s_instance;
+    static std::atomic<NvVariables*> s_instance{nullptr};
+    return createOnce(s_instance,
+                      [] { return new NvVariables(&GlobalNvRam::instance().proxy(), nvVariableTable()); });
 }
 
 std::uint32_t NvVariables::layoutSignature(const std::vector<NvVarTableItem>& table) {

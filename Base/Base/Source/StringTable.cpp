@@ -48,17 +48,11 @@ StringTable::StringTable(LanguageConfiguration& languages)
 
 StringTable& StringTable::instance() {
     static std::atomic<StringTable*> s_instance{nullptr};
-    StringTable* p = s_instance.load();
-    if (p == nullptr) {
-        LanguageConfiguration& languages = LanguageConfiguration::instance();
-        SingletonLock lock;
-        p = s_instance.load();
-        if (p == nullptr) {
-            p = new StringTable(languages);
-            s_instance.store(p);
-        }
+    if (StringTable* p = s_instance.load(std::memory_order_acquire)) {
+        return *p;
     }
-    return *p;
+    LanguageConfiguration& languages = LanguageConfiguration::instance();
+    return createOnce(s_instance, [&languages] { return new StringTable(languages); });
 }
 
 bool StringTable::store(std::map<std::int32_t, std::u16string>& table, std::int32_t id,

@@ -188,14 +188,8 @@ void VersionConfiguration::listTextValues(std::vector<std::string>& lines) {
 
 #define ZEB_VERSION_INSTANCE(Class)                                                                          \
     Class& Class::instance() {                                                                               \
-        static Class* s_instance = nullptr;                                                                  \
-        if (s_instance == nullptr) {                                                                         \
-            SingletonLock lock;                                                                              \
-            if (s_instance == nullptr) {                                                                     \
-                s_instance = new Class();                                                                    \
-            }                                                                                                \
-        }                                                                                                    \
-        return *s_instance;                                                                                  \
+        static std::atomic<Class*> s_instance{nullptr};                                                      \
+        return createOnce(s_instance, [] { return new Class(); });                                           \
     }
 ZEB_VERSION_INSTANCE(MUSW_Version)
 ZEB_VERSION_INSTANCE(MUT2GEN1SW_Version)

@@ -107,16 +107,7 @@ std::string nvRamFolder() {
 }
 
 zeb::memory::IMemoryDeviceRegistry* nvRamDevices() {
-    DDNVRam* devices = s_devices.load();
-    if (devices == nullptr) {
-        SingletonLock lock;
-        devices = s_devices.load();
-        if (devices == nullptr) {
-            devices = new DDNVRam(nvRamFolder(), oshNodeName());
-            s_devices.store(devices);
-        }
-    }
-    return devices;
+    return &createOnce(s_devices, [] { return new DDNVRam(nvRamFolder(), oshNodeName()); });
 }
 
 bool nvRamDriverExists() {

@@ -1,5 +1,6 @@
 #include "Base/Hw/Posix/ModuleInfoFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +162,7 @@ void setFolder(const std::string& text) {
 } // namespace zeb::modulefile
 
 namespace {
-ModuleInfoFile* s_infoFile = nullptr;
+std::atomic<ModuleInfoFile*> s_infoFile{nullptr};
 }
 
 ModuleInfoFile::ModuleInfoFile(const std::string& path) {
@@ -175,16 +176,9 @@ ModuleInfoFile::ModuleInfoFile(const std::string& path) {
 }
 
 ModuleInfoFile& ModuleInfoFile::instance() {
-    if (s_infoFile == nullptr) {
-        SingletonLock lock;
-        if (s_infoFile == nullptr) {
-            s_infoFile = new ModuleInfoFile(zeb::modulefile::pathOf("MOD_INFO.TXT"));
-        }
-    }
-    return *s_infoFile;
+    return createOnce(s_infoFile, [] { return new ModuleInfoFile(zeb::modulefile::pathOf("MOD_INFO.TXT")); });
 }
 
 void ModuleInfoFile::resetForTest() {
-    delete s_infoFile;
-    s_infoFile = nullptr;
+    delete s_infoFile.exchange(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "Base/Hw/Posix/ModulePeripheralFile.h"
 
+#include <atomic>
 #include <cctype>
 
 #include "Base/Hw/Posix/ModuleInfoFile.h"
@@ -8,7 +9,7 @@
 using namespace zeb::network;
 
 namespace {
-ModulePeripheralFile* s_peripheralFile = nullptr;
+std::atomic<ModulePeripheralFile*> s_peripheralFile{nullptr};
 
 bool ethernetTypeOf(const std::string& name, EthernetInterfaceType& type) {
     for (int i = 0; i < kEthernetInterfaceTypeCount; ++i) {
@@ -112,20 +113,18 @@ long ModulePeripheralFile::wlanCount(WLANInterfaceType type) const {
 }
 
 ModulePeripheralFile& ModulePeripheralFile::instance() {
-    if (s_peripheralFile == nullptr) {
-        // The defaults depend on the part type: get it before taking the lock again.
-        const std::int32_t partType = ModuleInfoFile::instance().partType();
-        SingletonLock lock;
-        if (s_peripheralFile == nullptr) {
-            s_peripheralFile = new ModulePeripheralFile(zeb::modulefile::pathOf("MOD_PERF.TXT"), partType);
-        }
+    if (ModulePeripheralFile* p = s_peripheralFile.load(std::memory_order_acquire)) {
+        return *p;
     }
-    return *s_peripheralFile;
+    // The defaults depend on the part type: get it before taking the lock again.
+    const std::int32_t partType = ModuleInfoFile::instance().partType();
+    return createOnce(s_peripheralFile, [partType] {
+        return new ModulePeripheralFile(zeb::modulefile::pathOf("MOD_PERF.TXT"), partType);
+    });
 }
 
 void ModulePeripheralFile::resetForTest() {
-    delete s_peripheralFile;
-    s_peripheralFile = nullptr;
+    delete s_peripheralFile.exchange(nullptr);
 }
 
 bool modulePeripheralDataDiskQuery() {

@@ -303,14 +303,5 @@ ShellEvent::ShellEvent(const char* /*name*/) {
 
 OSH_EVENT GlobalCanSynchEvent() {
     static std::atomic<ShellEvent*> s_event{nullptr};
-    ShellEvent* event = s_event.load(std::memory_order_acquire);
-    if (event == nullptr) {
-        SingletonLock lock;
-        event = s_event.load(std::memory_order_acquire);
-        if (event == nullptr) {
-            event = new ShellEvent("GlobalCanSynchEvent");
-            s_event.store(event, std::memory_order_release);
-        }
-    }
-    return event->handle();
+    return createOnce(s_event, [] { return new ShellEvent("GlobalCanSynchEvent"); }).handle();
 }

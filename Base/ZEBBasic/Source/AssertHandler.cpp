@@ -37,16 +37,7 @@ AssertHandler::~AssertHandler() {
 }
 
 AssertHandler& AssertHandler::instance() {
-    AssertHandler* handler = s_instance.load(std::memory_order_acquire);
-    if (handler == nullptr) {
-        SingletonLock lock;
-        handler = s_instance.load(std::memory_order_relaxed);
-        if (handler == nullptr) {
-            handler = new AssertHandler();
-            s_instance.store(handler, std::memory_order_release);
-        }
-    }
-    return *handler;
+    return createOnce(s_instance, [] { return new AssertHandler(); });
 }
 
 const char* AssertHandler::baseName(const char* file) {

@@ -10,16 +10,7 @@ std::atomic<GlobalModuleInfo*> s_instance{nullptr};
 }
 
 GlobalModuleInfo& GlobalModuleInfo::instance() {
-    GlobalModuleInfo* holder = s_instance.load();
-    if (holder == nullptr) {
-        SingletonLock lock;
-        holder = s_instance.load();
-        if (holder == nullptr) {
-            holder = new GlobalModuleInfo();
-            s_instance.store(holder);
-        }
-    }
-    return *holder;
+    return createOnce(s_instance, [] { return new GlobalModuleInfo(); });
 }
 
 IModuleInfo& GlobalModuleInfo::moduleInfo() {

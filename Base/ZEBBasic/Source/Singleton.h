@@ -5,14 +5,12 @@
 #include "Base/ZEBBasic/Source/ZEBMutexBase.h"
 
 // The process-wide singleton lock. Every lazily created singleton of the system is
-// constructed under it:
+// constructed under it, through createOnce below:
 //
-//   if (s_instance == nullptr) {
-//     SingletonLock lock;
-//     if (s_instance == nullptr) s_instance = new Thing();
-//   }
+//   static std::atomic<Thing*> s_instance{nullptr};
+//   return createOnce(s_instance, [] { return new Thing(); });
 //
-// The pointer is tested before locking and again under the lock. Until the node start-up
+// The slot is tested before locking and again under the lock. Until the node start-up
 // installs a mutex the lock functions do nothing (start-up is single-threaded then).
 
 // Installs the process-wide mutex. Installing while one is installed raises an assertion

@@ -19,16 +19,7 @@ ZEBMemoryPool::ZEBMemoryPool() : m_lists(kClasses, nullptr) {}
 
 ZEBMemoryPool& ZEBMemoryPool::instance() {
     static std::atomic<ZEBMemoryPool*> s_instance{nullptr};
-    ZEBMemoryPool* p = s_instance.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_instance.load(std::memory_order_acquire);
-        if (p == nullptr) {
-            p = new ZEBMemoryPool();
-            s_instance.store(p, std::memory_order_release);
-        }
-    }
-    return *p;
+    return createOnce(s_instance, [] { return new ZEBMemoryPool(); });
 }
 
 int ZEBMemoryPool::sizeClassOf(std::uint64_t size) {

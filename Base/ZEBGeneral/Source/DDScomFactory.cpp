@@ -1,5 +1,7 @@
 #include "Base/ZEBGeneral/Source/DDScomFactory.h"
 
+#include <atomic>
+
 #include "Base/Hw/Posix/DDSCom.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/BaseException.h"
@@ -7,17 +9,11 @@
 #include "Base/ZEBGeneral/Source/DDSComGeneral.h"
 
 namespace {
-DDScomFactory* s_instance = nullptr;
+std::atomic<DDScomFactory*> s_instance{nullptr};
 }
 
 DDScomFactory& DDScomFactory::instance() {
-    if (s_instance == nullptr) {
-        SingletonLock lock;
-        if (s_instance == nullptr) {
-            s_instance = new DDScomFactory();
-        }
-    }
-    return *s_instance;
+    return createOnce(s_instance, [] { return new DDScomFactory(); });
 }
 
 IDDSCom* DDScomFactory::createPort(long port, long baudRate, int parity, int stopBits, int dataBits, int flag,

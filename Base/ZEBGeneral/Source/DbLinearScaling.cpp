@@ -44,16 +44,7 @@ class Factory : public GlobalDbLinearScalingFactory {};
 } // namespace
 
 GlobalDbLinearScalingFactory& GlobalDbLinearScalingFactory::instance() {
-    GlobalDbLinearScalingFactory* factory = s_factory.load();
-    if (factory == nullptr) {
-        SingletonLock lock;
-        factory = s_factory.load();
-        if (factory == nullptr) {
-            factory = new Factory();
-            s_factory.store(factory);
-        }
-    }
-    return *factory;
+    return createOnce(s_factory, [] { return new Factory(); });
 }
 
 IDbLinearScaling* GlobalDbLinearScalingFactory::create() {

@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/FileShell.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,17 +12,11 @@
 namespace zeb::hw {
 
 namespace {
-FileShell* s_instance = nullptr;
+std::atomic<FileShell*> s_instance{nullptr};
 }
 
 FileShell& FileShell::instance() {
-    if (s_instance == nullptr) {
-        SingletonLock lock;
-        if (s_instance == nullptr) {
-            s_instance = new FileShell();
-        }
-    }
-    return *s_instance;
+    return createOnce(s_instance, [] { return new FileShell(); });
 }
 
 void FileShell::toFileData(const FshEntry& entry, ZEBFileData& out) {

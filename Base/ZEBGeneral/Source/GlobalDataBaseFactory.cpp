@@ -11,16 +11,7 @@ std::atomic<GlobalDataBaseFactory*> s_factory{nullptr};
 }
 
 GlobalDataBaseFactory& GlobalDataBaseFactory::instance() {
-    GlobalDataBaseFactory* factory = s_factory.load();
-    if (factory == nullptr) {
-        SingletonLock lock;
-        factory = s_factory.load();
-        if (factory == nullptr) {
-            factory = new GlobalDataBaseFactory();
-            s_factory.store(factory);
-        }
-    }
-    return *factory;
+    return createOnce(s_factory, [] { return new GlobalDataBaseFactory(); });
 }
 
 void GlobalDataBaseFactory::install(ZEBDataBase* database) {
@@ -28,15 +19,9 @@ void GlobalDataBaseFactory::install(ZEBDataBase* database) {
 }
 
 ZEBDataBase* GlobalDataBaseFactory::dataBase() {
-    ZEBDataBase* database = m_database.load();
-    if (database == nullptr) {
-        SingletonLock lock;
-        database = m_database.load();
-        if (database == nullptr) {
-            database = new StandAloneDataBase(&DataBaseTable::instance(), &GlobalNvRam::instance().proxy());
-            m_database.store(database);
-            zeb::consolePrintf("The built in StandAlone database is used.\n");
-        }
-    }
-    return database;
+    return &createOnce(m_database, [] {
+        auto* database = new StandAloneDataBase(&DataBaseTable::instance(), &GlobalNvRam::instance().proxy());
+        zeb::consolePrintf("The built in StandAlone database is used.\n");
+        return database;
+    });
 }

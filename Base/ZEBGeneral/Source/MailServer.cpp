@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/MailServer.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "Base/ZEBBasic/Source/AssertHandler.h"
@@ -8,17 +9,11 @@
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 
 namespace {
-MailServer* s_mailServer = nullptr;
+std::atomic<MailServer*> s_mailServer{nullptr};
 } // namespace
 
 MailServer* MailServer::instance() {
-    if (s_mailServer == nullptr) {
-        SingletonLock lock;
-        if (s_mailServer == nullptr) {
-            s_mailServer = new MailServer();
-        }
-    }
-    return s_mailServer;
+    return &createOnce(s_mailServer, [] { return new MailServer(); });
 }
 
 MailServer::MailServer() : m_table(new Registration[kCapacity]) {}

@@ -11,16 +11,7 @@ namespace zeb::hw {
 
 IOsShell& OsShell::instance() {
     static std::atomic<OsShell*> s_instance{nullptr};
-    OsShell* p = s_instance.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_instance.load(std::memory_order_acquire);
-        if (p == nullptr) {
-            p = new OsShell();
-            s_instance.store(p, std::memory_order_release);
-        }
-    }
-    return *p;
+    return createOnce(s_instance, [] { return new OsShell(); });
 }
 
 int OsShell::diskOfSlot(int slot) {

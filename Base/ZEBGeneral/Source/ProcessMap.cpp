@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/ProcessMap.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "Base/ZEBBasic/Source/AssertHandler.h"
@@ -9,20 +10,14 @@
 #include "Base/ZEBGeneral/Source/OwnNode.h"
 
 namespace {
-NoName* s_noName = nullptr;
-ProcessMap* s_processMap = nullptr;
+std::atomic<NoName*> s_noName{nullptr};
+std::atomic<ProcessMap*> s_processMap{nullptr};
 } // namespace
 
 NoName::NoName() : ZEBString("NoName") {}
 
 const NoName& NoName::instance() {
-    if (s_noName == nullptr) {
-        SingletonLock lock;
-        if (s_noName == nullptr) {
-            s_noName = new NoName();
-        }
-    }
-    return *s_noName;
+    return createOnce(s_noName, [] { return new NoName(); });
 }
 
 ProcessMapEntry::ProcessMapEntry() : m_name(&NoName::instance()) {}
@@ -36,13 +31,7 @@ ProcessMapEntry::ProcessMapEntry(std::int32_t processId, std::int32_t nodeKind, 
       m_name(name != nullptr ? new ZEBString(name) : &NoName::instance()), m_role(role) {}
 
 ProcessMap* ProcessMap::instance() {
-    if (s_processMap == nullptr) {
-        SingletonLock lock;
-        if (s_processMap == nullptr) {
-            s_processMap = new ProcessMap();
-        }
-    }
-    return s_processMap;
+    return &createOnce(s_processMap, [] { return new ProcessMap(); });
 }
 
 ProcessMap::ProcessMap() : m_entries(kCapacity) {}

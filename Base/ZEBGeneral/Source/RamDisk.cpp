@@ -3,21 +3,16 @@
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
-RamDisk* s_instance = nullptr;
+std::atomic<RamDisk*> s_instance{nullptr};
 constexpr double kMiB = 1048576.0;
 } // namespace
 
 RamDisk& RamDisk::instance() {
-    if (s_instance == nullptr) {
-        SingletonLock lock;
-        if (s_instance == nullptr) {
-            s_instance = new RamDisk();
-        }
-    }
-    return *s_instance;
+    return createOnce(s_instance, [] { return new RamDisk(); });
 }
 
 RamDisk::RamDisk() : m_files(kFileSlots) {

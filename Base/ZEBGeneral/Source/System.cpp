@@ -15,16 +15,7 @@ zeb::IModuleInfo& info() {
 
 ISystem& System::instance() {
     static std::atomic<System*> s_instance{nullptr};
-    System* p = s_instance.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_instance.load(std::memory_order_acquire);
-        if (p == nullptr) {
-            p = new System();
-            s_instance.store(p, std::memory_order_release);
-        }
-    }
-    return *p;
+    return createOnce(s_instance, [] { return new System(); });
 }
 
 std::int32_t System::nodeNumberOf(std::int32_t kind, std::int32_t index) {

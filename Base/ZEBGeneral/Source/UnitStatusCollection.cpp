@@ -11,16 +11,7 @@ std::atomic<UnitStatusCollection*> g_collection{nullptr};
 }
 
 UnitStatusCollection& UnitStatusCollection::bind() {
-    UnitStatusCollection* c = g_collection.load();
-    if (c == nullptr) {
-        SingletonLock lock;
-        c = g_collection.load();
-        if (c == nullptr) {
-            c = new UnitStatusCollection();
-            g_collection.store(c);
-        }
-    }
-    return *c;
+    return createOnce(g_collection, [] { return new UnitStatusCollection(); });
 }
 
 UnitWatchdog& UnitStatusCollection::watchdogOf(std::int32_t key) {

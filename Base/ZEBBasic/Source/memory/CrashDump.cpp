@@ -50,16 +50,7 @@ GlobalCrashDumpProvider::GlobalCrashDumpProvider() : m_default(new CrashDump(new
 
 GlobalCrashDumpProvider& GlobalCrashDumpProvider::instance() {
     static std::atomic<GlobalCrashDumpProvider*> s_instance{nullptr};
-    GlobalCrashDumpProvider* p = s_instance.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_instance.load(std::memory_order_acquire);
-        if (p == nullptr) {
-            p = new GlobalCrashDumpProvider();
-            s_instance.store(p, std::memory_order_release);
-        }
-    }
-    return *p;
+    return createOnce(s_instance, [] { return new GlobalCrashDumpProvider(); });
 }
 
 void GlobalCrashDumpProvider::install(IMemory* memory) {

@@ -39,16 +39,7 @@ void releaseSmall(void* object) noexcept {
 namespace {
 template <std::size_t N> IMemoryPool& sharedPool() {
     static std::atomic<IMemoryPool*> s_pool{nullptr};
-    IMemoryPool* p = s_pool.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_pool.load(std::memory_order_acquire);
-        if (p == nullptr) {
-            p = new BoostMemoryPool<N, zeb::thread::CriticalSection>();
-            s_pool.store(p, std::memory_order_release);
-        }
-    }
-    return *p;
+    return createOnce(s_pool, [] { return new BoostMemoryPool<N, zeb::thread::CriticalSection>(); });
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "Base/ZEBBasic/Source/ProcessIdent.h"
 #include "Base/ZEBGeneral/Source/Exception/SafetyActuationConfiguration.h"
 
@@ -40,7 +42,7 @@ public:
 
 private:
     GlobalSafetyActuationConfigurationProvider() = default;
-    SafetyActuationConfiguration* m_configuration = nullptr;
+    std::atomic<SafetyActuationConfiguration*> m_configuration{nullptr};
     ProcessIdent m_safetyProcess{-2, 0, -1};
 };
 

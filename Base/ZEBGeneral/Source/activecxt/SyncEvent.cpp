@@ -16,19 +16,12 @@ void SyncEvent::setTimeStamp(const zeb::time::TimeStamp& stamp) {
 struct detail::ProcessWideSyncEvents {
     template <class E> static const zeb::events::EventPtr& instance() {
         static std::atomic<zeb::events::EventPtr*> s_pEvent{nullptr};
-        zeb::events::EventPtr* pEvent = s_pEvent.load(std::memory_order_acquire);
-        if (pEvent == nullptr) {
-            SingletonLock lock;
-            pEvent = s_pEvent.load(std::memory_order_relaxed);
-            if (pEvent == nullptr) {
-                E* pMade = new E();
-                static_cast<SyncEvent*>(pMade)->m_processWide = true;
-                // Kept for the life of the process.
-                pEvent = new zeb::events::EventPtr(pMade);
-                s_pEvent.store(pEvent, std::memory_order_release);
-            }
-        }
-        return *pEvent;
+        return createOnce(s_pEvent, [] {
+            E* pMade = new E();
+            static_cast<SyncEvent*>(pMade)->m_processWide = true;
+            // Kept for the life of the process.
+            return new zeb::events::EventPtr(pMade);
+        });
     }
 };
 

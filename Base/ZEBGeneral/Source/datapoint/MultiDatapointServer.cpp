@@ -14,16 +14,7 @@ std::atomic<MultiDatapointServer*> s_instance{nullptr};
 }
 
 MultiDatapointServer& MultiDatapointServer::instance() {
-    MultiDatapointServer* server = s_instance.load(std::memory_order_acquire);
-    if (server == nullptr) {
-        SingletonLock lock;
-        server = s_instance.load(std::memory_order_relaxed);
-        if (server == nullptr) {
-            server = new MultiDatapointServer();
-            s_instance.store(server, std::memory_order_release);
-        }
-    }
-    return *server;
+    return createOnce(s_instance, [] { return new MultiDatapointServer(); });
 }
 
 void MultiDatapointServer::addServer(IDatapointServer* server) {

@@ -9,16 +9,7 @@ namespace zeb::events::detail {
 
 EventDispatcherRegistry& EventDispatcherRegistry::instance() {
     static std::atomic<EventDispatcherRegistry*> s_instance{nullptr};
-    EventDispatcherRegistry* p = s_instance.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_instance.load(std::memory_order_relaxed);
-        if (p == nullptr) {
-            p = new EventDispatcherRegistry();
-            s_instance.store(p, std::memory_order_release);
-        }
-    }
-    return *p;
+    return createOnce(s_instance, [] { return new EventDispatcherRegistry(); });
 }
 
 void EventDispatcherRegistry::registerDispatcher(IEventDispatcher* pDispatcher, const ProcessIdent& process) {

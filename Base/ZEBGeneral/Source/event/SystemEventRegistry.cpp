@@ -1,5 +1,7 @@
 #include "Base/ZEBGeneral/Source/event/SystemEventRegistry.h"
 
+#include <atomic>
+
 #include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 #include "Base/ZEBGeneral/Source/event/detail/SystemEventRegistryProxy.h"
@@ -8,7 +10,7 @@ namespace zeb::events {
 
 namespace {
 std::shared_ptr<IEventRegistryFactory>* s_factory = nullptr;
-std::shared_ptr<IEventRegistry>* s_registry = nullptr;
+std::atomic<std::shared_ptr<IEventRegistry>*> s_registry{nullptr};
 } // namespace
 
 void SystemEventRegistry::initialize(const std::shared_ptr<IEventRegistryFactory>& spFactory) {
@@ -21,18 +23,21 @@ void SystemEventRegistry::initialize(const std::shared_ptr<IEventRegistryFactory
 }
 
 IEventRegistry* SystemEventRegistry::instance() {
-    if (s_registry == nullptr) {
+    std::shared_ptr<IEventRegistry>* spRegistry = s_registry.load(std::memory_order_acquire);
+    if (spRegistry == nullptr) {
         SingletonLock lock;
-        if (s_registry == nullptr) {
+        spRegistry = s_registry.load(std::memory_order_relaxed);
+        if (spRegistry == nullptr) {
             if (s_factory == nullptr) {
                 ZEB_THROW(zeb::exception::IllegalStateException, "Not initialized");
             }
-            auto* spRegistry = new std::shared_ptr<IEventRegistry>((*s_factory)->create());
-            s_registry = spRegistry;
+            spRegistry = new std::shared_ptr<IEventRegistry>((*s_factory)->create());
+            // Published before the proxy replays its queued calls: they come back through here.
+            s_registry.store(spRegistry, std::memory_order_release);
             detail::SystemEventRegistryProxy::instance().setRegistry(*spRegistry);
         }
     }
-    return s_registry->get();
+    return spRegistry->get();
 }
 
 void SystemEventRegistry::resetForTest() {

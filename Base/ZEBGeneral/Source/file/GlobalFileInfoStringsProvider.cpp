@@ -1,36 +1,26 @@
 #include "Base/ZEBGeneral/Source/file/GlobalFileInfoStringsProvider.h"
 
+#include <atomic>
+
 #include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
 
 namespace zeb::file {
 
 namespace {
-GlobalFileInfoStringsProvider* s_provider = nullptr;
+std::atomic<GlobalFileInfoStringsProvider*> s_provider{nullptr};
 }
 
 GlobalFileInfoStringsProvider& GlobalFileInfoStringsProvider::instance() {
-    if (s_provider == nullptr) {
-        SingletonLock lock;
-        if (s_provider == nullptr) {
-            s_provider = new GlobalFileInfoStringsProvider();
-        }
-    }
-    return *s_provider;
+    return createOnce(s_provider, [] { return new GlobalFileInfoStringsProvider(); });
 }
 
 FileInfoStrings* GlobalFileInfoStringsProvider::strings() {
-    if (m_pFileInfoStrings == nullptr) {
-        SingletonLock lock;
-        if (m_pFileInfoStrings == nullptr) {
-            m_pFileInfoStrings = new DefaultFileInfoStrings();
-        }
-    }
-    return m_pFileInfoStrings;
+    return &createOnce(m_pFileInfoStrings, [] { return new DefaultFileInfoStrings(); });
 }
 
 void GlobalFileInfoStringsProvider::setStrings(FileInfoStrings* strings) {
-    ::zeb::assert::assertNull(m_pFileInfoStrings, "m_pFileInfoStrings", __FILE__, __LINE__);
+    ::zeb::assert::assertNull(m_pFileInfoStrings.load(), "m_pFileInfoStrings", __FILE__, __LINE__);
     m_pFileInfoStrings = strings;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "Base/ZEBGeneral/Source/file/FileInfoStrings.h"
 
 namespace zeb::file {
@@ -16,7 +18,7 @@ public:
     GlobalFileInfoStringsProvider() = default;
 
 private:
-    FileInfoStrings* m_pFileInfoStrings = nullptr;
+    std::atomic<FileInfoStrings*> m_pFileInfoStrings{nullptr};
 };
 
 } // namespace zeb::file

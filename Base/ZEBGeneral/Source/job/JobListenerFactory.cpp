@@ -41,16 +41,8 @@ std::atomic<DontCareListener*> s_pDontCare{nullptr};
 } // namespace
 
 std::shared_ptr<IJobListener> dontCareListener() {
-    DontCareListener* p = s_pDontCare.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        SingletonLock lock;
-        p = s_pDontCare.load(std::memory_order_relaxed);
-        if (p == nullptr) {
-            p = new DontCareListener();
-            s_pDontCare.store(p, std::memory_order_release);
-        }
-    }
-    return std::shared_ptr<IJobListener>(p, [](IJobListener*) {});
+    DontCareListener& listener = createOnce(s_pDontCare, [] { return new DontCareListener(); });
+    return std::shared_ptr<IJobListener>(&listener, [](IJobListener*) {});
 }
 
 std::shared_ptr<IJobListener>

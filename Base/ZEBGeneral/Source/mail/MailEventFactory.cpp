@@ -21,16 +21,7 @@ MailEvent* ExceptionalFactoryErrorPolicy::onUnknownType(const ZEBMail& mail) {
 
 SingletonMailEventFactory* SingletonMailEventFactory::instance() {
     static std::atomic<SingletonMailEventFactory*> s_instance{nullptr};
-    SingletonMailEventFactory* factory = s_instance.load(std::memory_order_acquire);
-    if (factory == nullptr) {
-        SingletonLock lock;
-        factory = s_instance.load(std::memory_order_relaxed);
-        if (factory == nullptr) {
-            factory = new SingletonMailEventFactory();
-            s_instance.store(factory, std::memory_order_release);
-        }
-    }
-    return factory;
+    return &createOnce(s_instance, [] { return new SingletonMailEventFactory(); });
 }
 
 } // namespace zeb::mail

@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/math/Random.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -18,7 +19,7 @@ std::uint32_t counterSeed() {
     return static_cast<std::uint32_t>(bits & 0xFFFFFFFFu);
 }
 
-Random* s_random = nullptr;
+std::atomic<Random*> s_random{nullptr};
 } // namespace
 
 Random::Random() : m_generator(counterSeed()) {}
@@ -31,13 +32,7 @@ std::uint32_t Random::next() {
 }
 
 IRandom& Random::instance() {
-    if (s_random == nullptr) {
-        SingletonLock lock;
-        if (s_random == nullptr) {
-            s_random = new Random();
-        }
-    }
-    return *s_random;
+    return createOnce(s_random, [] { return new Random(); });
 }
 
 } // namespace zeb::math

@@ -14,14 +14,5 @@ GlobalNvRam::GlobalNvRam()
       m_proxy(&m_nvRam, &m_ram, m_updater, &m_proxyMutex, zeb::memory::nvRamItemLimit()) {}
 
 GlobalNvRam& GlobalNvRam::instance() {
-    GlobalNvRam* record = s_instance.load();
-    if (record == nullptr) {
-        SingletonLock lock;
-        record = s_instance.load();
-        if (record == nullptr) {
-            record = new GlobalNvRam();
-            s_instance.store(record);
-        }
-    }
-    return *record;
+    return createOnce(s_instance, [] { return new GlobalNvRam(); });
 }

@@ -172,16 +172,7 @@ std::atomic<ReservedNvRamImple*> s_imple{nullptr};
 }
 
 ReservedNvRamImple& ReservedNvRam::imple() {
-    ReservedNvRamImple* imple = s_imple.load();
-    if (imple == nullptr) {
-        SingletonLock lock;
-        imple = s_imple.load();
-        if (imple == nullptr) {
-            imple = new ReservedNvRamImple(nvRamDevices()->device(1));
-            s_imple.store(imple);
-        }
-    }
-    return *imple;
+    return createOnce(s_imple, [] { return new ReservedNvRamImple(nvRamDevices()->device(1)); });
 }
 
 bool ReservedNvRam::read(int h, void* b) {

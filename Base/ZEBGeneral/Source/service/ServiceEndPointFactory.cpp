@@ -22,18 +22,11 @@ ServiceEndPointFactory::createServiceEndPoint(zeb::activecxt::IActiveContext* pC
 
 IServiceEndPointFactory& ServiceEndPointFactory::instance() {
     static std::atomic<IServiceEndPointFactory*> s_pInstance{nullptr};
-    IServiceEndPointFactory* pFactory = s_pInstance.load(std::memory_order_acquire);
-    if (pFactory == nullptr) {
-        SingletonLock lock;
-        pFactory = s_pInstance.load(std::memory_order_relaxed);
-        if (pFactory == nullptr) {
-            static std::shared_ptr<IServiceEndPointFactory>* s_pHolder =
-                new std::shared_ptr<IServiceEndPointFactory>(std::make_shared<ServiceEndPointFactory>());
-            pFactory = s_pHolder->get();
-            s_pInstance.store(pFactory, std::memory_order_release);
-        }
-    }
-    return *pFactory;
+    return createOnce(s_pInstance, [] {
+        static std::shared_ptr<IServiceEndPointFactory>* s_pHolder =
+            new std::shared_ptr<IServiceEndPointFactory>(std::make_shared<ServiceEndPointFactory>());
+        return s_pHolder->get();
+    });
 }
 
 } // namespace zeb::service::detail

@@ -34,16 +34,7 @@ std::uint32_t OsEventPool::checkedOutCount() const {
 
 IOsEventPool& SingletonOsEventPool::instance() {
     static std::atomic<IOsEventPool*> s_instance{nullptr};
-    IOsEventPool* pool = s_instance.load(std::memory_order_acquire);
-    if (pool == nullptr) {
-        SingletonLock lock;
-        pool = s_instance.load(std::memory_order_relaxed);
-        if (pool == nullptr) {
-            pool = new OsEventPool(kMaximumSize, kInitialSize);
-            s_instance.store(pool, std::memory_order_release);
-        }
-    }
-    return *pool;
+    return createOnce(s_instance, [] { return new OsEventPool(kMaximumSize, kInitialSize); });
 }
 
 } // namespace zeb::thread

@@ -1,5 +1,7 @@
 #include "Base/ZEBGeneral/Source/thread/TimerScheduler.h"
 
+#include <atomic>
+
 #include "Base/Hw/Posix/Tick.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
 #include "Base/ZEBBasic/Source/Singleton.h"
@@ -180,19 +182,16 @@ struct SchedulerHolder {
     TimerScheduler* scheduler;
     TimerSchedulerTask* task;
 };
-SchedulerHolder* s_holder = nullptr;
+std::atomic<SchedulerHolder*> s_holder{nullptr};
 } // namespace
 
 ITimerScheduler& SingletonTimerScheduler::instance() {
-    if (s_holder == nullptr) {
-        SingletonLock lock;
-        if (s_holder == nullptr) {
-            zeb::hw::IOsShell& shell = zeb::hw::OsShell::instance();
-            auto* scheduler = new TimerScheduler(shell);
-            s_holder = new SchedulerHolder{scheduler, new TimerSchedulerTask(*scheduler, shell)};
-        }
-    }
-    return *s_holder->scheduler;
+    SchedulerHolder& holder = createOnce(s_holder, [] {
+        zeb::hw::IOsShell& shell = zeb::hw::OsShell::instance();
+        auto* scheduler = new TimerScheduler(shell);
+        return new SchedulerHolder{scheduler, new TimerSchedulerTask(*scheduler, shell)};
+    });
+    return *holder.scheduler;
 }
 
 } // namespace zeb::thread

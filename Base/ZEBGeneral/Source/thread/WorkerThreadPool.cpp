@@ -1,5 +1,7 @@
 #include "Base/ZEBGeneral/Source/thread/WorkerThreadPool.h"
 
+#include <atomic>
+
 #include "Base/ZEBBasic/Source/Singleton.h"
 #include "Base/ZEBBasic/Source/memory/LockingPolicy.h"
 #include "Base/ZEBGeneral/Source/memory/ObjectPool.h"
@@ -60,33 +62,21 @@ void WorkerThreadPool::removeListener(zeb::memory::IObjectPoolListener* pListene
 }
 
 namespace {
-template <class Pool> IWorkerThreadPool& lazyPool(Pool*& slot, Pool* (*make)()) {
-    if (slot == nullptr) {
-        SingletonLock lock;
-        if (slot == nullptr) {
-            slot = make();
-        }
-    }
-    return *slot;
-}
-SingletonWorkerThreadPool* s_singletonPool = nullptr;
-EventPackerWorkerThreadPool* s_packerPool = nullptr;
-EventUnpackerWorkerThreadPool* s_unpackerPool = nullptr;
+std::atomic<SingletonWorkerThreadPool*> s_singletonPool{nullptr};
+std::atomic<EventPackerWorkerThreadPool*> s_packerPool{nullptr};
+std::atomic<EventUnpackerWorkerThreadPool*> s_unpackerPool{nullptr};
 } // namespace
 
 IWorkerThreadPool& SingletonWorkerThreadPool::instance() {
-    return lazyPool<SingletonWorkerThreadPool>(s_singletonPool,
-                                               [] { return new SingletonWorkerThreadPool(); });
+    return createOnce(s_singletonPool, [] { return new SingletonWorkerThreadPool(); });
 }
 
 IWorkerThreadPool& EventPackerWorkerThreadPool::instance() {
-    return lazyPool<EventPackerWorkerThreadPool>(s_packerPool,
-                                                 [] { return new EventPackerWorkerThreadPool(); });
+    return createOnce(s_packerPool, [] { return new EventPackerWorkerThreadPool(); });
 }
 
 IWorkerThreadPool& EventUnpackerWorkerThreadPool::instance() {
-    return lazyPool<EventUnpackerWorkerThreadPool>(s_unpackerPool,
-                                                   [] { return new EventUnpackerWorkerThreadPool(); });
+    return createOnce(s_unpackerPool, [] { return new EventUnpackerWorkerThreadPool(); });
 }
 
 } // namespace zeb::thread

@@ -1,5 +1,7 @@
 #include "Base/ZEBGeneral/Source/thread/ZEBTimerFactory.h"
 
+#include <atomic>
+
 #include "Base/ZEBBasic/Source/Singleton.h"
 #include "Base/ZEBGeneral/Source/thread/TimerScheduler.h"
 #include "Base/ZEBGeneral/Source/thread/ZEBSharedTimer.h"
@@ -20,17 +22,11 @@ std::shared_ptr<IZEBTimer> ZEBTimerFactory::createTimer() {
 }
 
 namespace {
-ZEBTimerFactory* s_factory = nullptr;
+std::atomic<ZEBTimerFactory*> s_factory{nullptr};
 } // namespace
 
 IZEBTimerFactory& ZEBTimerFactory::instance() {
-    if (s_factory == nullptr) {
-        SingletonLock lock;
-        if (s_factory == nullptr) {
-            s_factory = new ZEBTimerFactory(&SingletonTimerScheduler::instance());
-        }
-    }
-    return *s_factory;
+    return createOnce(s_factory, [] { return new ZEBTimerFactory(&SingletonTimerScheduler::instance()); });
 }
 
 } // namespace zeb::thread

@@ -1,22 +1,18 @@
 #include "Base/ZEBGeneral/Source/time/PerformanceCounter.h"
 
+#include <atomic>
+
 #include "Base/ZEBBasic/Source/Singleton.h"
 #include "Base/ZEBGeneral/Source/OsShell.h"
 
 namespace zeb::time {
 
 namespace {
-PerformanceCounter* s_instance = nullptr;
+std::atomic<PerformanceCounter*> s_instance{nullptr};
 } // namespace
 
 PerformanceCounter& PerformanceCounter::instance() {
-    if (s_instance == nullptr) {
-        SingletonLock lock;
-        if (s_instance == nullptr) {
-            s_instance = new PerformanceCounter();
-        }
-    }
-    return *s_instance;
+    return createOnce(s_instance, [] { return new PerformanceCounter(); });
 }
 
 void PerformanceCounter::timeStamp(TimeStamp& out) {

@@ -8,18 +8,12 @@
 namespace zeb::time {
 
 namespace {
-SystemTimeProvider* s_instance = nullptr;
+std::atomic<SystemTimeProvider*> s_instance{nullptr};
 std::atomic<SystemTimeProvider::TimeBroadcaster> s_broadcaster{nullptr};
 } // namespace
 
 SystemTimeProvider& SystemTimeProvider::instance() {
-    if (s_instance == nullptr) {
-        SingletonLock lock;
-        if (s_instance == nullptr) {
-            s_instance = new SystemTimeProvider();
-        }
-    }
-    return *s_instance;
+    return createOnce(s_instance, [] { return new SystemTimeProvider(); });
 }
 
 void SystemTimeProvider::getTime(CalendarTime& out) {

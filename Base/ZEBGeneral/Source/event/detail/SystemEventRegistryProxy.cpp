@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/event/detail/SystemEventRegistryProxy.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -81,17 +82,11 @@ private:
 };
 
 namespace {
-SystemEventRegistryProxy* s_proxy = nullptr;
+std::atomic<SystemEventRegistryProxy*> s_proxy{nullptr};
 } // namespace
 
 SystemEventRegistryProxy& SystemEventRegistryProxy::instance() {
-    if (s_proxy == nullptr) {
-        SingletonLock lock;
-        if (s_proxy == nullptr) {
-            s_proxy = new SystemEventRegistryProxy(&SystemEventRegistry::instance);
-        }
-    }
-    return *s_proxy;
+    return createOnce(s_proxy, [] { return new SystemEventRegistryProxy(&SystemEventRegistry::instance); });
 }
 
 SystemEventRegistryProxy::SystemEventRegistryProxy(RegistryGetter registryGetter)

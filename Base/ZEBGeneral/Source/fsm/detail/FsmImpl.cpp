@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/fsm/detail/FsmImpl.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "Base/ZEBBasic/Source/Singleton.h"
@@ -8,14 +9,8 @@
 namespace zeb::fsm::detail {
 
 const EventPtr& InitializationEvent::instance() {
-    static EventPtr* s_pInstance = nullptr;
-    if (s_pInstance == nullptr) {
-        SingletonLock lock;
-        if (s_pInstance == nullptr) {
-            s_pInstance = new EventPtr(new InitializationEvent());
-        }
-    }
-    return *s_pInstance;
+    static std::atomic<EventPtr*> s_pInstance{nullptr};
+    return createOnce(s_pInstance, [] { return new EventPtr(new InitializationEvent()); });
 }
 
 namespace {

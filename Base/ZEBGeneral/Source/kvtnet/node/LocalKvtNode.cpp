@@ -1,5 +1,6 @@
 #include "Base/ZEBGeneral/Source/kvtnet/node/LocalKvtNode.h"
 
+#include <atomic>
 #include <boost/serialization/base_object.hpp>
 
 #include "Base/ZEBBasic/Source/BaseException.h"
@@ -35,7 +36,7 @@ private:
     NodeGuid m_guid;
 };
 
-std::shared_ptr<LocalKvtNodeImpl>* g_pLocal = nullptr;
+std::atomic<std::shared_ptr<LocalKvtNodeImpl>*> g_pLocal{nullptr};
 KvtNodePtr* g_pLocalProxy = nullptr;
 
 } // namespace
@@ -74,17 +75,20 @@ int kvtNodeExportAnchor() {
 }
 
 KvtNodePtr localKvtNode() {
-    if (detail::g_pLocal == nullptr) {
+    std::shared_ptr<detail::LocalKvtNodeImpl>* pLocal = detail::g_pLocal.load(std::memory_order_acquire);
+    if (pLocal == nullptr) {
         SingletonLock lock;
-        if (detail::g_pLocal == nullptr) {
+        pLocal = detail::g_pLocal.load(std::memory_order_relaxed);
+        if (pLocal == nullptr) {
             static auto* s_pImpl = new detail::LocalKvtNodeImpl();
+            // The travelling form is set before the node is published: whoever finds the node finds it.
             detail::g_pLocalProxy =
                 new KvtNodePtr(std::make_shared<detail::KvtNodeProxy>(s_pImpl->getGuid()));
-            detail::g_pLocal =
-                new std::shared_ptr<detail::LocalKvtNodeImpl>(s_pImpl, [](detail::LocalKvtNodeImpl*) {});
+            pLocal = new std::shared_ptr<detail::LocalKvtNodeImpl>(s_pImpl, [](detail::LocalKvtNodeImpl*) {});
+            detail::g_pLocal.store(pLocal, std::memory_order_release);
         }
     }
-    return *detail::g_pLocal;
+    return *pLocal;
 }
 
 KvtNodePtr travellingForm(const KvtNodePtr& spNode) {

@@ -13,18 +13,13 @@ AddressPtr moduleAddressOf(std::int32_t moduleId) {
     if (moduleId < 0 || moduleId >= kModuleAddressTableSize) {
         return AddressPtr(new ModuleAddress(moduleId));
     }
-    AddressPtr* table = s_table.load(std::memory_order_acquire);
-    if (table == nullptr) {
-        SingletonLock lock;
-        table = s_table.load(std::memory_order_relaxed);
-        if (table == nullptr) {
-            table = new AddressPtr[kModuleAddressTableSize];
-            for (std::int32_t i = 0; i < kModuleAddressTableSize; ++i) {
-                table[i] = AddressPtr(new ModuleAddress(i));
-            }
-            s_table.store(table, std::memory_order_release);
+    AddressPtr* table = &createOnce(s_table, [] {
+        auto* created = new AddressPtr[kModuleAddressTableSize];
+        for (std::int32_t i = 0; i < kModuleAddressTableSize; ++i) {
+            created[i] = AddressPtr(new ModuleAddress(i));
         }
-    }
+        return created;
+    });
     return table[moduleId];
 }
 
