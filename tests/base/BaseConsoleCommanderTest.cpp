@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <filesystem>
@@ -17,24 +13,14 @@
 #include "Base/ZEBBasic/Source/ZEBStringUC.h"
 #include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "tests/base/ConsoleNodeFixture.h"
+#include "tests/base/ConsoleTestSupport.h"
 #include "tests/support/AssertReportRecorder.h"
 
 using zeb::test::ConsoleNode;
+using zeb::test::readFile;
+using zeb::test::setFileTime;
 
 namespace {
-
-// Fixed time stamps of the directory listing.
-void setFileTime(const std::string& path, int year, int month, int day) {
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = 12;
-    when.tm_min = 30;
-    utimbuf times{};
-    times.actime = times.modtime = timegm(&when);
-    utime(path.c_str(), &times);
-}
 
 void idleTask(void*) {}
 
@@ -105,12 +91,10 @@ TEST_F(BaseConsoleCommanderTest, ScriptedSessionGivesTheGoldenTranscript) {
     if (const char* dump = std::getenv("ZEB_WRITE_CONSOLE_TRANSCRIPT"); dump != nullptr) {
         std::ofstream(dump, std::ios::binary) << normalised(transcript);
     }
-    std::ifstream golden(std::filesystem::path(__FILE__).parent_path() / "data" / "ConsoleSession.golden",
-                         std::ios::binary);
-    ASSERT_TRUE(golden.good());
-    std::stringstream expected;
-    expected << golden.rdbuf();
-    EXPECT_EQ(normalised(transcript), expected.str());
+    const std::string golden =
+        readFile((std::filesystem::path(__FILE__).parent_path() / "data" / "ConsoleSession.golden").string());
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(normalised(transcript), golden);
 
     // The dumps went to SLOT1 (here the same folder as MAIN).
     const std::string tasks = get(disk() + "/TASKPRIO.TXT");
@@ -177,10 +161,7 @@ TEST_F(BaseConsoleCommanderTest, PathsLeavingTheDiskFoldersAreRefused) {
 
 TEST_F(BaseConsoleCommanderTest, PathPartsModulesAndTwoPathRules) {
     put("a.txt", "alpha\r\n");
-    const struct {
-        const char* line;
-        const char* output;
-    } cases[] = {
+    expectAnswers({
         {"dir -HELP", "Syntax: command Module\\\\DiskPath\\FileName\nExample: dir BO_1\\\\MAIN\\Disp.rtb\n"},
         // Lower case is no help request but a file name: nothing listed.
         {"dir -help", ""},
@@ -215,17 +196,9 @@ TEST_F(BaseConsoleCommanderTest, PathPartsModulesAndTwoPathRules) {
         {"type a.txt", "Disk Not Available\n"},
         {"dir", "Disk Not Available\n"},
         {"storage BO_1", ""},
-        {"dir c.txt", "c.txt"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const std::string output = run(c.line);
-        if (std::string(c.line) == "dir c.txt") {
-            EXPECT_EQ(output.rfind(c.output, 0), 0u) << output;
-        } else {
-            EXPECT_EQ(output, c.output);
-        }
-    }
+    });
+    const std::string listing = run("dir c.txt");
+    EXPECT_EQ(listing.rfind("c.txt", 0), 0u) << listing;
     EXPECT_EQ(m_console->currentModule(), ownHwUnitNo());
     EXPECT_FALSE(std::filesystem::exists(disk() + "/b.txt"));
 }

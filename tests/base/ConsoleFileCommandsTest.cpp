@@ -94,12 +94,7 @@ bool listWithTar(const std::string& archive, std::vector<std::string>& names) {
         _exit(127);
     }
     close(out[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    const std::string text = zeb::test::readAll(out[0]);
     close(out[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -247,10 +242,7 @@ TEST_F(ConsoleFileCommandsTest, TarHeadersSplitLongNamesAtAFolder) {
 
 TEST_F(ConsoleFileCommandsTest, WholeFileTransfersOnTheOwnNodeAndBeyond) {
     put("a.txt", "alpha\r\n");
-    const struct {
-        const char* line;
-        const char* output;
-    } cases[] = {
+    expectAnswers({
         {"getfile BO_1\\\\MAIN\\a.txt MAIN\\got.txt", ""},
         {"putfile a.txt BO_1\\\\MAIN\\sent.txt", ""},
         {"getfile a.txt", "ERROR: Same name\n"},
@@ -260,11 +252,7 @@ TEST_F(ConsoleFileCommandsTest, WholeFileTransfersOnTheOwnNodeAndBeyond) {
         {"bcfile a.txt BO_1/BO_2 \\\\MAIN\\cast.txt", "Disk Not Available\n"},
         {"bcfile a.txt BO_1 \\\\MAIN\\a.txt", "ERROR: Same name\n"},
         {"bcfile a.txt BO_1 \\\\MAIN\\A.TXT", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(run(c.line), c.output);
-    }
+    });
     EXPECT_EQ(get(disk() + "/got.txt"), "alpha\r\n");
     EXPECT_EQ(get(disk() + "/sent.txt"), "alpha\r\n");
     EXPECT_EQ(get(disk() + "/cast.txt"), "alpha\r\n");
@@ -291,10 +279,7 @@ TEST_F(ConsoleFileCommandsTest, CopiesNeverEmptyTheirSource) {
     put("a.txt", "alpha\r\n");
     std::filesystem::create_directories(disk() + "/sub");
     put("sub/x.txt", "x-ray\r\n");
-    const struct {
-        const char* line;
-        const char* output;
-    } cases[] = {
+    expectAnswers({
         // Another spelling, or another disk on the same folder, of the same file.
         {"lcopy a.txt A.TXT", "ERROR: Same name\n"},
         {"lcopy MAIN\\a.txt SLOT1\\a.txt", "ERROR: Same name\n"},
@@ -304,11 +289,7 @@ TEST_F(ConsoleFileCommandsTest, CopiesNeverEmptyTheirSource) {
         {"lcopydir sub SUB", "ERROR: Can't copy directory\n"},
         {"lcopydir MAIN\\sub SLOT1\\sub", "ERROR: Can't copy directory\n"},
         {"lcopydir sub copy", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(run(c.line), c.output);
-    }
+    });
     EXPECT_EQ(get(disk() + "/a.txt"), "alpha\r\n");
     EXPECT_EQ(get(disk() + "/sub/x.txt"), "x-ray\r\n");
     EXPECT_FALSE(std::filesystem::exists(disk() + "/sub/inner"));

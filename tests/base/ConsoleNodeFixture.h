@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "Base/ZEBGeneral/Source/DataBaseTableItem.h"
 #include "Base/ZEBGeneral/Source/GlobalDataBaseFactory.h"
 #include "Base/ZEBGeneral/Source/IDisk.h"
+#include "tests/base/ConsoleTestSupport.h"
 #include "tests/support/DataBaseTestSupport.h"
 #include "tests/support/OsShellForTests.h"
 #include "tests/support/TempFolder.h"
@@ -141,11 +141,19 @@ protected:
         std::ofstream out(disk() + "/" + name, std::ios::binary);
         out << bytes;
     }
-    std::string get(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+    std::string get(const std::string& path) const { return readFile(path); }
+
+    // A program line and the whole output it must give.
+    struct Answer {
+        const char* line;
+        const char* output;
+    };
+    // Runs the lines in their order, each checked against its output.
+    void expectAnswers(const std::vector<Answer>& answers) {
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(answer.line);
+            EXPECT_EQ(run(answer.line), answer.output);
+        }
     }
 
     TempFolder m_temp{"zeb_console"};

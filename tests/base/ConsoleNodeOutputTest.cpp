@@ -16,8 +16,12 @@
 #include "Base/Hw/Posix/TextPrint.h"
 #include "Base/Hw/Posix/ZEBConsole.h"
 #include "Base/ZEBBasic/Source/ZEBText.h"
+#include "tests/base/ConsoleTestSupport.h"
 
 namespace {
+
+using zeb::test::readAll;
+using zeb::test::rendered;
 
 // Every line the framework's text output prints; registered for the rest of the process
 // (the registry keeps its outputs).
@@ -74,16 +78,6 @@ void type(const std::string& keys) {
     }
 }
 
-std::string readAvailable(int fd) {
-    std::string out;
-    char buffer[512];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
 class NodeConsoleOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,6 +92,29 @@ protected:
         ::close(m_null);
     }
     int m_null = -1;
+};
+
+// The console screen is drawn: keys go to its Command window.
+class NodeConsoleScreenTest : public NodeConsoleOutputTest {
+protected:
+    void SetUp() override {
+        NodeConsoleOutputTest::SetUp();
+        m_console = TextOutputRegistry::instance().console();
+        ASSERT_NE(m_console, nullptr);
+        if (!cprWindowOrigin(m_console->commandWindow(), m_left, m_top)) {
+            GTEST_SKIP() << "the console's windows were reset by an earlier test of this process";
+        }
+        cprSetOutput(m_null, 1);
+    }
+    // The Command window's line, from its first column inside the frame.
+    std::string commandLine() const {
+        char row[81];
+        cprRowText(m_top + 1, row);
+        return std::string(row).substr(static_cast<std::size_t>(m_left + 1));
+    }
+    ZEBConsole* m_console = nullptr;
+    int m_left = 0;
+    int m_top = 0;
 };
 
 } // namespace
@@ -115,7 +132,7 @@ TEST_F(NodeConsoleOutputTest, WithoutAScreenLinesGoOutInOrderAndTheTerminalSeesT
 
     ConsoleCommander::showPrompt();
     type("pimg\b\bng x\n");
-    const std::string shown = readAvailable(echo[0]);
+    const std::string shown = readAll(echo[0]);
     type("nope\n");
     out.endSession();
 
@@ -125,17 +142,7 @@ TEST_F(NodeConsoleOutputTest, WithoutAScreenLinesGoOutInOrderAndTheTerminalSeesT
     // taken away when its printed copy went out.
     const std::size_t erased = shown.find("\r\x1b[K");
     ASSERT_NE(erased, std::string::npos) << shown;
-    std::string seen;
-    for (char c : shown.substr(0, erased)) {
-        if (c == '\b') {
-            if (!seen.empty()) {
-                seen.pop_back();
-            }
-        } else {
-            seen += c;
-        }
-    }
-    EXPECT_EQ(seen, ">ping x_");
+    EXPECT_EQ(rendered(shown.substr(0, erased)), ">ping x_");
     ::close(echo[0]);
     ::close(echo[1]);
 }
@@ -150,33 +157,20 @@ TEST_F(NodeConsoleOutputTest, AnInputThatEndsAtOnceLeavesNoTrace) {
     EXPECT_TRUE(printed().take().empty());
 }
 
-TEST_F(NodeConsoleOutputTest, OnTheScreenKeysGoToTheCommandWindowAndLinesToTheMessages) {
-    ZEBConsole* console = TextOutputRegistry::instance().console();
-    ASSERT_NE(console, nullptr);
-    int left = 0;
-    int top = 0;
-    if (!cprWindowOrigin(console->commandWindow(), left, top)) {
-        GTEST_SKIP() << "the console's windows were reset by an earlier test of this process";
-    }
-    cprSetOutput(m_null, 1);
+TEST_F(NodeConsoleScreenTest, OnTheScreenKeysGoToTheCommandWindowAndLinesToTheMessages) {
     PingSet set;
     NodeConsoleOutput out(-1);
     ASSERT_TRUE(out.drawsOnScreen());
     setConsoleOutput(&out);
-    const auto commandLine = [&] {
-        char row[81];
-        cprRowText(top + 1, row);
-        return std::string(row);
-    };
 
     ConsoleCommander::showPrompt();
     type("pinx\bg y");
-    EXPECT_EQ(commandLine().substr(static_cast<std::size_t>(left + 1), 9), ">ping y_ ");
+    EXPECT_EQ(commandLine().substr(0, 9), ">ping y_ ");
     type("\n");
     // The finished line left the Command window for the Message window, with its answer.
-    EXPECT_EQ(commandLine().substr(static_cast<std::size_t>(left + 1), 3), ">_ ");
-    ASSERT_TRUE(console->waitIdle(5000));
-    const std::vector<std::string> history = console->history();
+    EXPECT_EQ(commandLine().substr(0, 3), ">_ ");
+    ASSERT_TRUE(m_console->waitIdle(5000));
+    const std::vector<std::string> history = m_console->history();
     ASSERT_GE(history.size(), 3u);
     const auto trimmed = [](std::string line) { return line.erase(line.find_last_not_of(' ') + 1); };
     EXPECT_EQ(trimmed(history[history.size() - 3]), ">ping y_");
@@ -184,33 +178,20 @@ TEST_F(NodeConsoleOutputTest, OnTheScreenKeysGoToTheCommandWindowAndLinesToTheMe
     EXPECT_EQ(trimmed(history[history.size() - 1]), "OK");
 }
 
-TEST_F(NodeConsoleOutputTest, CtrlRFreezesTheMessagesForReadingBack) {
-    ZEBConsole* console = TextOutputRegistry::instance().console();
-    ASSERT_NE(console, nullptr);
-    int left = 0;
-    int top = 0;
-    if (!cprWindowOrigin(console->commandWindow(), left, top)) {
-        GTEST_SKIP() << "the console's windows were reset by an earlier test of this process";
-    }
-    cprSetOutput(m_null, 1);
+TEST_F(NodeConsoleScreenTest, CtrlRFreezesTheMessagesForReadingBack) {
     NodeConsoleOutput out(-1);
     setConsoleOutput(&out);
-    const auto commandLine = [&] {
-        char row[81];
-        cprRowText(top + 1, row);
-        return std::string(row).substr(static_cast<std::size_t>(left + 1));
-    };
-    for (int i = 0; i < console->messageRows() + 3; ++i) {
+    for (int i = 0; i < m_console->messageRows() + 3; ++i) {
         textPrintf("line %d", i);
     }
-    ASSERT_TRUE(console->waitIdle(5000));
+    ASSERT_TRUE(m_console->waitIdle(5000));
     ConsoleCommander::showPrompt();
     type("ab");
     const int keyBefore = ConsoleCommander::editLine().length();
 
     EXPECT_FALSE(out.takeKey('x'));
     ASSERT_TRUE(out.takeKey(18));
-    EXPECT_TRUE(console->inEditMode());
+    EXPECT_TRUE(m_console->inEditMode());
     EXPECT_EQ(commandLine().rfind("Message Window Edit Mode", 0), 0u) << commandLine();
     const struct {
         int key;
@@ -222,12 +203,12 @@ TEST_F(NodeConsoleOutputTest, CtrlRFreezesTheMessagesForReadingBack) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.key);
         EXPECT_TRUE(out.takeKey(step.key));
-        EXPECT_EQ(console->scrollOffset(), step.offset);
+        EXPECT_EQ(m_console->scrollOffset(), step.offset);
     }
     // Nothing typed while reading back reached the line being edited.
     EXPECT_EQ(ConsoleCommander::editLine().length(), keyBefore);
     EXPECT_TRUE(out.takeKey(ConsoleCommander::kKeyEscape));
-    EXPECT_FALSE(console->inEditMode());
-    EXPECT_EQ(console->scrollOffset(), 0);
+    EXPECT_FALSE(m_console->inEditMode());
+    EXPECT_EQ(m_console->scrollOffset(), 0);
     EXPECT_EQ(commandLine().substr(0, 5), ">ab_ ");
 }

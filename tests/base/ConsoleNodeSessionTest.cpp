@@ -9,11 +9,9 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -21,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/base/ConsoleTestSupport.h"
 #include "tests/support/ChildNode.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempFolder.h"
@@ -29,46 +28,17 @@ namespace {
 
 using namespace std::chrono_literals;
 using zeb::test::NodeProcess;
+using zeb::test::openCookedTerminal;
+using zeb::test::readFile;
+using zeb::test::receiveUntilShown;
+using zeb::test::rendered;
+using zeb::test::setFileTime;
 
 // The status lamps are redrawn on the output as they blink: cursor save, three positioned
 // cells, cursor restore. Their timing varies from run to run.
 std::string withoutLamps(const std::string& text) {
     static const std::regex lamps("\x1b\\[s(?:\x1b\\[[0-9]+;[0-9]+H[^\x1b\n]?)*\x1b\\[u");
     return std::regex_replace(text, lamps, "");
-}
-
-// The text as a terminal shows it: a backspace takes back the character before it.
-std::string rendered(const std::string& bytes) {
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\b') {
-            if (!out.empty()) {
-                out.pop_back();
-            }
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-void setFileTime(const std::string& path, int year, int month, int day) {
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = 12;
-    when.tm_min = 30;
-    utimbuf times{};
-    times.actime = times.modtime = timegm(&when);
-    utime(path.c_str(), &times);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A display node (the net master) and an application node on a simulated net of their own.
@@ -246,14 +216,9 @@ TEST_F(NodeConsoleTest, PipedSessionGivesTheGoldenTranscript) {
 TEST_F(NodeConsoleTest, TerminalSessionEchoesKeysAndRestoresTheTerminal) {
     zeb::test::PseudoTerminal terminal;
     ASSERT_TRUE(terminal.ok());
-    // The terminal as a shell leaves it: line by line with echo.
-    const int slave = ::open(terminal.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(slave, 0);
     termios cooked{};
-    ASSERT_EQ(tcgetattr(slave, &cooked), 0);
-    cooked.c_lflag |= ICANON | ECHO;
-    cooked.c_iflag |= ICRNL;
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &cooked), 0);
+    const int slave = openCookedTerminal(terminal, cooked);
+    ASSERT_GE(slave, 0);
 
     startApplicationNode(terminal.slavePath());
     termios during{};
@@ -261,20 +226,14 @@ TEST_F(NodeConsoleTest, TerminalSessionEchoesKeysAndRestoresTheTerminal) {
     EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u) << "the session reads key by key and echoes itself";
 
     ASSERT_TRUE(terminal.send("storage XX"));
-    std::string echoed;
-    for (int i = 0; i < 50 && rendered(echoed).find(">storage XX_") == std::string::npos; ++i) {
-        echoed += terminal.receive(1, 100);
-    }
+    const std::string echoed = receiveUntilShown(terminal, ">storage XX_", 5s);
     EXPECT_NE(rendered(echoed).find(">storage XX_"), std::string::npos) << echoed;
     EXPECT_EQ(sessionOutput().find("storage"), std::string::npos) << "nothing is printed before Enter";
 
     ASSERT_TRUE(terminal.send("_9\r"));
     EXPECT_TRUE(waitForSession(">storage XX_9_\nWrong module name\nOK\n", 20s)) << sessionOutput();
     ASSERT_TRUE(terminal.send("\x1b[A"));
-    std::string recalled;
-    for (int i = 0; i < 50 && rendered(recalled).find(">storage XX_9_") == std::string::npos; ++i) {
-        recalled += terminal.receive(1, 100);
-    }
+    const std::string recalled = receiveUntilShown(terminal, ">storage XX_9_", 5s);
     EXPECT_NE(rendered(recalled).find(">storage XX_9_"), std::string::npos) << recalled;
     ASSERT_TRUE(terminal.send("\r"));
     // The up key began a fresh line: the empty prompt it left is printed too.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
@@ -10,9 +12,15 @@
 
 #include "Base/Base/Source/console/ConsoleCommander.h"
 #include "Base/Base/Source/console/ConsoleSession.h"
+#include "tests/base/ConsoleTestSupport.h"
 #include "tests/support/PseudoTerminal.h"
 
 namespace {
+
+using zeb::test::openCookedTerminal;
+using zeb::test::readAll;
+using zeb::test::receiveUntilShown;
+using zeb::test::rendered;
 
 class CountingSet : public ConsoleCommander {
 public:
@@ -30,96 +38,64 @@ protected:
     void TearDown() override { ConsoleCommander::resetForTest(); }
 };
 
-// The text as a terminal shows it: a backspace takes back the character before it.
-std::string rendered(const std::string& bytes) {
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\b') {
-            if (!out.empty()) {
-                out.pop_back();
-            }
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+// What a session over pipes did with a script it read to the end.
+struct PipedRun {
+    int lines = 0;
+    std::string shown;
+    bool terminal = true;
+};
 
-std::string readAll(int fd) {
-    std::string out;
-    char buffer[256];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<std::size_t>(n));
+void runOverPipes(const std::string& script, PipedRun& piped) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    ASSERT_EQ(::write(input[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    ::close(input[1]);
+    {
+        ConsoleSession session(input[0], output[1]);
+        piped.terminal = session.isTerminal();
+        piped.lines = session.run();
     }
-    return out;
+    ::close(output[1]);
+    piped.shown = readAll(output[0]);
+    ::close(input[0]);
+    ::close(output[0]);
 }
 
 } // namespace
 
 TEST_F(ConsoleSessionTest, PipedInputRunsLineByLine) {
     CountingSet set;
-    int input[2];
-    int output[2];
-    ASSERT_EQ(pipe(input), 0);
-    ASSERT_EQ(pipe(output), 0);
-    const std::string script = "ping one\nbogus\r\nping tw\x7fwo\nping lost\x1b\x1b[A x\n";
-    ASSERT_EQ(::write(input[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
-    ::close(input[1]);
-    int lines = 0;
-    {
-        ConsoleSession session(input[0], output[1]);
-        EXPECT_FALSE(session.isTerminal());
-        lines = session.run();
-    }
-    ::close(output[1]);
-    const std::string shown = readAll(output[0]);
-    ::close(input[0]);
-    ::close(output[0]);
+    PipedRun piped;
+    ASSERT_NO_FATAL_FAILURE(runOverPipes("ping one\nbogus\r\nping tw\x7fwo\nping lost\x1b\x1b[A x\n", piped));
+    EXPECT_FALSE(piped.terminal);
 
     // Esc abandons "ping lost"; the up key then recalls "ping two" and " x" is typed behind.
-    EXPECT_EQ(lines, 5);
+    EXPECT_EQ(piped.lines, 5);
     EXPECT_EQ(set.lines, (std::vector<std::string>{"one", "two", "two x"}));
-    EXPECT_NE(shown.find("\nOK"), std::string::npos);
-    EXPECT_NE(shown.find("\n????"), std::string::npos);
-    EXPECT_NE(shown.find("\nESC"), std::string::npos);
+    EXPECT_NE(piped.shown.find("\nOK"), std::string::npos);
+    EXPECT_NE(piped.shown.find("\n????"), std::string::npos);
+    EXPECT_NE(piped.shown.find("\nESC"), std::string::npos);
 }
 
 TEST_F(ConsoleSessionTest, ALastLineWithoutItsLineEndStillRuns) {
     CountingSet set;
-    int input[2];
-    int output[2];
-    ASSERT_EQ(pipe(input), 0);
-    ASSERT_EQ(pipe(output), 0);
-    const std::string script = "ping a\nping b";
-    ASSERT_EQ(::write(input[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
-    ::close(input[1]);
-    int lines = 0;
-    {
-        ConsoleSession session(input[0], output[1]);
-        lines = session.run();
-    }
-    ::close(output[1]);
-    const std::string shown = readAll(output[0]);
-    ::close(input[0]);
-    ::close(output[0]);
-    EXPECT_EQ(lines, 2);
+    PipedRun piped;
+    ASSERT_NO_FATAL_FAILURE(runOverPipes("ping a\nping b", piped));
+    EXPECT_EQ(piped.lines, 2);
     EXPECT_EQ(set.lines, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(rendered(shown), "\n>ping a_\nOK\n>ping b_\nOK\n");
+    EXPECT_EQ(rendered(piped.shown), "\n>ping a_\nOK\n>ping b_\nOK\n");
 }
 
 TEST_F(ConsoleSessionTest, TerminalInputIsReadKeyByKeyAndRestoredAfterwards) {
     CountingSet set;
     zeb::test::PseudoTerminal terminal;
     ASSERT_TRUE(terminal.ok());
-    const int slave = ::open(terminal.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(slave, 0);
-    termios before{};
-    ASSERT_EQ(tcgetattr(slave, &before), 0);
     // The session must not rely on the line discipline: give it canonical mode with echo.
-    termios cooked = before;
-    cooked.c_lflag |= ICANON | ECHO;
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &cooked), 0);
+    termios cooked{};
+    const int slave = openCookedTerminal(terminal, cooked);
+    ASSERT_GE(slave, 0);
 
     auto session = std::make_unique<ConsoleSession>(slave, slave);
     EXPECT_TRUE(session->isTerminal());
@@ -128,10 +104,7 @@ TEST_F(ConsoleSessionTest, TerminalInputIsReadKeyByKeyAndRestoredAfterwards) {
 
     // Keys arrive one at a time, without a line end, and the editor echoes each at once.
     ASSERT_TRUE(terminal.send("pi"));
-    std::string echoed = terminal.receive(1, 2000);
-    for (int i = 0; i < 20 && rendered(echoed).find("pi_") == std::string::npos; ++i) {
-        echoed += terminal.receive(1, 100);
-    }
+    const std::string echoed = receiveUntilShown(terminal, ">pi_", std::chrono::seconds(5));
     EXPECT_NE(rendered(echoed).find(">pi_"), std::string::npos) << echoed;
     ASSERT_TRUE(terminal.send("ng a\r"));
     std::string answer;

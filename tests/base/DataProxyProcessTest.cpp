@@ -142,6 +142,8 @@ TEST_F(DataProxyProcessTest, ASingleNodeRingRunsItsOrdersLocally) {
 // tests: each side records the other's start-up state as its heartbeat would.
 namespace {
 
+using zeb::test::say;
+
 void configureTwoBooms() {
     SystemConfiguration& system = SystemConfiguration::instance();
     system.restoreDefaults();
@@ -157,13 +159,6 @@ bool waitReady() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return DataProxyProcess::isReady();
-}
-
-std::mutex g_lineMutex;
-void say(const std::string& text) {
-    std::lock_guard<std::mutex> lock(g_lineMutex);
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +41,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using zeb::test::say;
 
 constexpr std::int32_t kItem = -990001;    // long, 0..100, default 5, one per application unit
 constexpr std::int32_t kPersist = -990002; // long, persistent, for the image
@@ -75,13 +75,6 @@ DbNodeInfo& nodeInfo(std::int32_t node, const std::string& net) {
         return i;
     }();
     return *info;
-}
-
-std::mutex g_sayMutex;
-void say(const std::string& text) {
-    std::lock_guard<std::mutex> lock(g_sayMutex);
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
 }
 
 } // namespace

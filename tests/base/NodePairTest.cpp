@@ -2,134 +2,34 @@
 // simulated CAN net of their own and follows their consoles.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildNode.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zeb::test::NodeProcess;
 
-// One started node program with its console output collected from a pipe.
-class NodeProgram {
+// A node program of the pair, started as module 0 on net 1, with its console output
+// collected. The node reads console lines from its standard input: it gets none, whatever the
+// test program itself was started with.
+class PairNode : public NodeProcess {
 public:
-    NodeProgram(const std::string& binDirectory, const std::string& program, const std::string& module,
-                const std::string& folder, const std::string& netPrefix) {
-        // Everything the child needs is made before the fork: after it, only system calls.
-        const std::string path = binDirectory + "/" + program;
-        std::vector<std::string> environment{"ZEB_CAN_NET_PREFIX=" + netPrefix,
-                                             "ZEB_BIN_DIR=" + binDirectory};
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("ZEB_CAN_NET_PREFIX=", 0) != 0 && entry.rfind("ZEB_BIN_DIR=", 0) != 0) {
-                environment.push_back(entry);
-            }
-        }
-        std::vector<char*> envp;
-        for (std::string& entry : environment) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        std::string moduleArg = module;
-        std::string netOption = "-cannet";
-        std::string netNumber = "1";
-        std::string programArg = path;
-        char* argv[] = {programArg.data(), moduleArg.data(), netOption.data(), netNumber.data(), nullptr};
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            return;
-        }
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // The node reads console lines from its standard input: give it none, whatever the
-            // test program itself was started with.
-            const int nothing = ::open("/dev/null", O_RDONLY);
-            if (nothing >= 0) {
-                ::dup2(nothing, 0);
-            }
-            ::dup2(fds[1], 1);
-            ::dup2(fds[1], 2);
-            if (::chdir(folder.c_str()) != 0) {
-                ::_exit(126);
-            }
-            ::execve(path.c_str(), argv, envp.data());
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        m_fd = fds[0];
+    PairNode(const std::string& program, const std::string& folder, const std::string& netPrefix)
+        : NodeProcess(program, {"0", "-cannet", "1"}, folder,
+                      {"ZEB_CAN_NET_PREFIX=" + netPrefix, "ZEB_BIN_DIR=" + binDirectory()}) {
+        closeInput();
     }
-    ~NodeProgram() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    NodeProgram(const NodeProgram&) = delete;
-    NodeProgram& operator=(const NodeProgram&) = delete;
-
-    bool started() const { return m_pid > 0 && m_fd >= 0; }
-    const std::string& output() const { return m_output; }
-    bool has(const std::string& text) const { return m_output.find(text) != std::string::npos; }
-
-    // Takes what the program has written so far, waiting at most ms for something.
-    void collect(int ms) {
-        if (m_closed) {
-            ::poll(nullptr, 0, ms);
-            return;
-        }
-        pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, ms) > 0) {
-            char buffer[4096];
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n > 0) {
-                m_output.append(buffer, static_cast<std::size_t>(n));
-            } else {
-                m_closed = true;
-            }
-        }
-    }
-    // The program has ended (its console closed).
-    bool ended() const { return m_closed; }
-    // How the program ended, for a failure message.
-    std::string endText() {
-        int status = 0;
-        if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            m_endText = WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
-                                          : "signal " + std::to_string(WTERMSIG(status));
-        }
-        return m_endText;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_fd = -1;
-    bool m_closed = false;
-    std::string m_endText = "running";
-    std::string m_output;
+    bool has(const std::string& text) const { return output().find(text) != std::string::npos; }
 };
-
-// Absolute, because each program starts in its own folder.
-std::string binDir() {
-    const char* dir = std::getenv("ZEB_BIN_DIR");
-    return std::filesystem::absolute(dir != nullptr ? dir : "bin").string();
-}
 
 void writeSysconf(const std::string& path, const std::vector<std::string>& lines) {
     std::ofstream out(path, std::ios::binary);
@@ -140,15 +40,15 @@ void writeSysconf(const std::string& path, const std::vector<std::string>& lines
 
 // Follows both consoles until `done` holds or the limit has passed.
 template <class Done>
-bool follow(NodeProgram& a, NodeProgram& b, std::chrono::milliseconds limit, Done done) {
+bool follow(NodeProcess& a, NodeProcess& b, std::chrono::milliseconds limit, Done done) {
     const auto deadline = Clock::now() + limit;
+    const auto holds = [&](const std::string&) { return done(); };
     while (Clock::now() < deadline) {
-        a.collect(50);
-        b.collect(50);
-        if (done()) {
+        if (a.waitUntil(holds, std::chrono::milliseconds(50)) ||
+            b.waitUntil(holds, std::chrono::milliseconds(50))) {
             return true;
         }
-        if (a.ended() && b.ended()) {
+        if (a.outputEnded() && b.outputEnded()) {
             return false;
         }
     }
@@ -163,8 +63,8 @@ protected:
         std::filesystem::create_directories(m_folder.file("BO_1"));
         m_prefix = "pair" + std::to_string(::getpid()) + "_";
         for (const char* program : {"dispnode", "kestrum"}) {
-            if (!std::filesystem::exists(binDir() + "/" + program)) {
-                GTEST_SKIP() << "the node programs are not built in " << binDir();
+            if (!NodeProcess::programExists(program)) {
+                GTEST_SKIP() << "the node programs are not built in " << NodeProcess::binDirectory();
             }
         }
     }
@@ -176,8 +76,8 @@ protected:
 
 TEST_F(NodePairTest, MasterAndSlaveStartTheSystemTogether) {
     writeSysconf(m_folder.file("DI_1/SYSCONF.TXT"), {"DISP_1 1 1", "BOOM_1 1 1"});
-    NodeProgram master(binDir(), "dispnode", "0", m_folder.path(), m_prefix);
-    NodeProgram slave(binDir(), "kestrum", "0", m_folder.path(), m_prefix);
+    PairNode master("dispnode", m_folder.path(), m_prefix);
+    PairNode slave("kestrum", m_folder.path(), m_prefix);
     ASSERT_TRUE(master.started());
     ASSERT_TRUE(slave.started());
     const bool started = follow(master, slave, std::chrono::seconds(30),
@@ -219,8 +119,8 @@ TEST_F(NodePairTest, MasterAndSlaveStartTheSystemTogether) {
 }
 
 TEST_F(NodePairTest, WithoutAConfigurationFileNobodyStarts) {
-    NodeProgram master(binDir(), "dispnode", "0", m_folder.path(), m_prefix);
-    NodeProgram slave(binDir(), "kestrum", "0", m_folder.path(), m_prefix);
+    PairNode master("dispnode", m_folder.path(), m_prefix);
+    PairNode slave("kestrum", m_folder.path(), m_prefix);
     ASSERT_TRUE(master.started());
     ASSERT_TRUE(slave.started());
     const bool told = follow(master, slave, std::chrono::seconds(30), [&] {
@@ -242,8 +142,8 @@ TEST_F(NodePairTest, ARestartedPairStartsFromWhatItKept) {
     writeSysconf(m_folder.file("DI_1/SYSCONF.TXT"), {"DISP_1 1 1", "BOOM_1 1 1"});
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        NodeProgram master(binDir(), "dispnode", "0", m_folder.path(), m_prefix);
-        NodeProgram slave(binDir(), "kestrum", "0", m_folder.path(), m_prefix);
+        PairNode master("dispnode", m_folder.path(), m_prefix);
+        PairNode slave("kestrum", m_folder.path(), m_prefix);
         ASSERT_TRUE(master.started());
         ASSERT_TRUE(slave.started());
         const bool started = follow(master, slave, std::chrono::seconds(30), [&] {

@@ -8,11 +8,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <string>
 #include <thread>
 
 namespace zeb::test {
+
+namespace {
+
+std::string endTextOf(int status) {
+    return WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                             : "signal " + std::to_string(WTERMSIG(status));
+}
+
+} // namespace
 
 ChildNode::ChildNode(const std::vector<std::string>& environment, const std::string& gtestFilter, Match match)
     : m_match(match) {
@@ -114,6 +126,13 @@ int ChildNode::finish(std::chrono::milliseconds bound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;
+}
+
+void say(const std::string& line) {
+    static std::mutex lineMutex;
+    std::lock_guard<std::mutex> lock(lineMutex);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 std::string NodeProcess::binDirectory() {
@@ -272,6 +291,7 @@ int NodeProcess::signalAndWait(int signal, std::chrono::milliseconds bound) {
         int status = 0;
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = -1;
+            m_endText = endTextOf(status);
             return status;
         }
         // Only SIGCHLD would tell the end sooner, and the test program does not own it.
@@ -280,16 +300,26 @@ int NodeProcess::signalAndWait(int signal, std::chrono::milliseconds bound) {
     return -1;
 }
 
+bool NodeProcess::reapIfEnded() {
+    int status = 0;
+    if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        m_endText = endTextOf(status);
+        return true;
+    }
+    return false;
+}
+
 bool NodeProcess::running() {
     if (m_pid <= 0) {
         return false;
     }
-    int status = 0;
-    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return false;
-    }
-    return true;
+    return !reapIfEnded();
+}
+
+std::string NodeProcess::endText() {
+    reapIfEnded();
+    return m_endText;
 }
 
 } // namespace zeb::test

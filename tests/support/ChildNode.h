@@ -44,6 +44,10 @@ private:
     std::string m_seen;
 };
 
+// On the child's side: one line of its report to the parent test, written whole and at once
+// even when several threads report.
+void say(const std::string& line);
+
 // A node program (kestrum, dispnode, ...) of the build, started in a folder of its own with
 // its standard output and error collected from a pipe. Its standard input is a pipe the test
 // writes to, or a terminal device the test opened (the program then runs in a session of its
@@ -85,8 +89,12 @@ public:
         return waitUntil([&](const std::string& out) { return out.find(text) != std::string::npos; }, bound);
     }
     const std::string& output() const { return m_output; }
+    // The program closed its output (as it does when it ends) and all of it has been read.
+    bool outputEnded() const { return m_fromChild < 0; }
     // Whether the program still runs (it has not ended or been reaped).
     bool running();
+    // How the program ended ("exit 3", "signal 9"), or "running", for failure messages.
+    std::string endText();
     // Sends the signal and waits for the end: the raw wait status, or -1 when the program
     // did not end within the bound.
     int signalAndWait(int signal, std::chrono::milliseconds bound);
@@ -95,11 +103,14 @@ private:
     // Reads what is there, waiting at most ms for the first bytes; false at the end of the
     // output or when nothing came.
     bool collect(int ms);
+    // Reaps the program if it has ended; keeps how it ended.
+    bool reapIfEnded();
 
     pid_t m_pid = -1;
     int m_toChild = -1;
     int m_fromChild = -1;
     std::string m_output;
+    std::string m_endText = "running";
 };
 
 } // namespace zeb::test

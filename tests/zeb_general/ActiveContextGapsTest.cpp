@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBBasic/Source/memory/BufferMemoryDevice.h"
-#include "Base/ZEBBasic/Source/serialization/BinaryInputArchive.h"
-#include "Base/ZEBBasic/Source/serialization/BinaryOutputArchive.h"
 #include "Base/ZEBGeneral/Source/GlobalDataBaseFactory.h"
 #include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "Base/ZEBGeneral/Source/activecxt/ACDatapointServer.h"
@@ -27,6 +22,8 @@
 #include "Base/ZEBGeneral/Source/event/EventHandler.h"
 #include "Base/ZEBGeneral/Source/mail/IMailService.h"
 #include "Base/ZEBGeneral/Source/thread/ZEBWorkerThread.h"
+#include "ArchiveTestSupport.h"
+#include "ContextThreadSupport.h"
 #include "ZebGeneralTestSupport.h"
 #include "tests/support/DataBaseTestSupport.h"
 #include "tests/support/FakeContextParts.h"
@@ -37,6 +34,8 @@ namespace {
 using zeb::activecxt::ActiveContext;
 using zeb::events::Event;
 using zeb::events::EventPtr;
+using zeb::test::readPointer;
+using zeb::test::writePointer;
 
 class Tick : public Event {
 public:
@@ -52,25 +51,15 @@ public:
     explicit ThreadNoter(zeb::thread::IThread& thread) : m_thread(thread) {}
     void handle(const Tick&) override { note("tick"); }
     void handle(const zeb::activecxt::ThisActiveContextStartedEvent&) override { note("started"); }
-    bool waitFor(std::size_t n) {
-        std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_seen.size() >= n; });
-    }
-    std::vector<std::string> seen() {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_seen;
-    }
+    bool waitFor(std::size_t n) { return m_journal.waitForCount(n); }
+    std::vector<std::string> seen() { return m_journal.entries(); }
 
 private:
     void note(const std::string& what) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_seen.push_back(what + (m_thread.isCurrentThread() ? "@own" : "@foreign"));
-        m_changed.notify_all();
+        m_journal.note(what + (m_thread.isCurrentThread() ? "@own" : "@foreign"));
     }
     zeb::thread::IThread& m_thread;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_seen;
+    ctxtest::Journal m_journal;
 };
 
 std::int32_t freshProcessId() {
@@ -110,33 +99,15 @@ TEST(ContextOnCallersThread, ServesItsQueueOnThatThreadAndLeavesTheThreadToTheCa
     p->eventService().stop(5000);
 }
 
-template <class T> std::string save(T* pObject) {
-    std::ostringstream out;
-    {
-        zeb::serialization::BinaryOutputArchive archive(out, 3);
-        zeb::serialization::IOutputArchive& ar = archive;
-        ar << pObject;
-    }
-    return out.str();
-}
-
-template <class T> T* load(const std::string& bytes) {
-    std::istringstream in(bytes);
-    zeb::serialization::BinaryInputArchive archive(in, 3);
-    zeb::serialization::IInputArchive& ar = archive;
-    T* pObject = nullptr;
-    ar >> pObject;
-    return pObject;
-}
-
 TEST(LoadedEventService, HasNoThreadHereAndSaysSoWhileTheOriginalAnswers) {
     zeb::test::FakeEventService distributed;
     zeb::events::EventDispatcherProxyFactory factory{3, &distributed};
     zeb::events::EventDispatcherProxyFactory::LoadingScope scope{&factory};
     zeb::test::FakeThread thread;
     zeb::activecxt::ACEventService service(&thread);
-    const std::string bytes = save(static_cast<zeb::events::IEventDispatcher*>(&service));
-    std::unique_ptr<zeb::events::IEventDispatcher> spLoaded(load<zeb::events::IEventDispatcher>(bytes));
+    const std::string bytes = writePointer(static_cast<zeb::events::IEventDispatcher*>(&service));
+    std::unique_ptr<zeb::events::IEventDispatcher> spLoaded(
+        readPointer<zeb::events::IEventDispatcher>(bytes));
     auto* pLoaded = dynamic_cast<zeb::activecxt::ACEventService*>(spLoaded.get());
     ASSERT_NE(nullptr, pLoaded);
     EXPECT_EQ(&thread, service.thread());

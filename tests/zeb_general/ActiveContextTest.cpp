@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,22 +23,17 @@
 #include "Base/ZEBGeneral/Source/event/EventDispatcherRegistry.h"
 #include "Base/ZEBGeneral/Source/event/EventHandler.h"
 #include "Base/ZEBGeneral/Source/thread/IThread.h"
+#include "ContextThreadSupport.h"
 #include "ZebGeneralTestSupport.h"
 #include "tests/support/OsShellForTests.h"
 
 namespace {
 
+using ctxtest::Numbered;
 using zeb::activecxt::ActiveContext;
 using zeb::events::Event;
 using zeb::events::EventPtr;
 
-class Numbered : public Event {
-public:
-    explicit Numbered(int n, std::int32_t priority = 2) : Event(priority, 0), n(n) {}
-    Numbered(const Numbered&) = default;
-    ZEB_EVENT_CHAIN(Numbered, Event)
-    int n;
-};
 class Throwing : public Event {
 public:
     explicit Throwing(bool standard) : standard(standard) {}
@@ -80,25 +73,13 @@ public:
             note(std::string("rtc:") + e.what());
         }
     }
-    void note(const std::string& s) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_seen.push_back(s);
-        m_changed.notify_all();
-    }
-    bool waitFor(std::size_t n) {
-        std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_seen.size() >= n; });
-    }
-    std::vector<std::string> seen() {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_seen;
-    }
+    void note(const std::string& s) { m_journal.note(s); }
+    bool waitFor(std::size_t n) { return m_journal.waitForCount(n); }
+    std::vector<std::string> seen() { return m_journal.entries(); }
 
 private:
     ActiveContext* m_pContext;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_seen;
+    ctxtest::Journal m_journal;
 };
 
 std::int32_t freshProcessId() {

@@ -2,12 +2,9 @@
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Base/ZEBBasic/Source/serialization/BinaryInputArchive.h"
-#include "Base/ZEBBasic/Source/serialization/BinaryOutputArchive.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
 #include "Base/ZEBGeneral/Source/activecxt/ACEventService.h"
 #include "Base/ZEBGeneral/Source/activecxt/ACMessageEndPoint.h"
@@ -18,6 +15,7 @@
 #include "Base/ZEBGeneral/Source/messaging/MessageCarrierEvent.h"
 #include "Base/ZEBGeneral/Source/messaging/MessageInfo.h"
 #include "Base/ZEBGeneral/Source/messaging/MessageNotHandledEvent.h"
+#include "ArchiveTestSupport.h"
 #include "tests/support/AssertReportRecorder.h"
 #include "tests/support/FakeContextParts.h"
 
@@ -50,6 +48,8 @@ using zeb::messaging::MessageEndPointPtr;
 using zeb::messaging::MessageInfoPtr;
 using zeb::messaging::MessageNotHandledEvent;
 using zeb::messaging::MessagePtr;
+using zeb::test::readPointer;
+using zeb::test::writePointer;
 
 struct Received {
     int value;
@@ -253,25 +253,6 @@ TEST(ContextMessaging, ACloneOfACarrierSharesTheMessage) {
 
 // ---- archives
 
-template <class T> std::string save(T* pObject) {
-    std::ostringstream out;
-    {
-        zeb::serialization::BinaryOutputArchive archive(out, 3);
-        zeb::serialization::IOutputArchive& ar = archive;
-        ar << pObject;
-    }
-    return out.str();
-}
-
-template <class T> T* load(const std::string& bytes) {
-    std::istringstream in(bytes);
-    zeb::serialization::BinaryInputArchive archive(in, 3);
-    zeb::serialization::IInputArchive& ar = archive;
-    T* pObject = nullptr;
-    ar >> pObject;
-    return pObject;
-}
-
 // A node's factory for the proxies that stand for its dispatchers while they travel.
 struct ArchiveNode : public ::testing::Test {
     zeb::test::FakeEventService distributed;
@@ -284,8 +265,9 @@ TEST_F(ArchiveNode, EndPointReadBackHasTheSameNodeAndOwnsADispatcherLeadingToIts
     MessageEndPointPtr spEndPoint =
         std::make_shared<ACMessageEndPoint>(&service, zeb::kvtnet::node::localKvtNode());
     zeb::messaging::IMessageEndPoint* pEndPoint = spEndPoint.get();
-    const std::string bytes = save(pEndPoint);
-    std::unique_ptr<zeb::messaging::IMessageEndPoint> spLoaded(load<zeb::messaging::IMessageEndPoint>(bytes));
+    const std::string bytes = writePointer(pEndPoint);
+    std::unique_ptr<zeb::messaging::IMessageEndPoint> spLoaded(
+        readPointer<zeb::messaging::IMessageEndPoint>(bytes));
     auto* pLoaded = dynamic_cast<ACMessageEndPoint*>(spLoaded.get());
     ASSERT_NE(nullptr, pLoaded);
     EXPECT_TRUE(pLoaded->ownsDispatcher());
@@ -295,9 +277,9 @@ TEST_F(ArchiveNode, EndPointReadBackHasTheSameNodeAndOwnsADispatcherLeadingToIts
     ASSERT_NE(nullptr, pLoadedService);
     EXPECT_TRUE(pLoadedService->isRemote());
     // The proxy written for the service names the service in the writing node's factory.
-    const std::string serviceBytes = save(static_cast<zeb::events::IEventDispatcher*>(&service));
+    const std::string serviceBytes = writePointer(static_cast<zeb::events::IEventDispatcher*>(&service));
     std::unique_ptr<zeb::events::IEventDispatcher> spService(
-        load<zeb::events::IEventDispatcher>(serviceBytes));
+        readPointer<zeb::events::IEventDispatcher>(serviceBytes));
     ASSERT_NE(nullptr, dynamic_cast<zeb::activecxt::ACEventService*>(spService.get()));
     auto spProxy = std::dynamic_pointer_cast<zeb::events::detail::LocalEventDispatcherProxy>(
         factory.createLocalProxy(&service));
@@ -311,7 +293,7 @@ TEST_F(ArchiveNode, CarrierTravelsAsMessageInfoEndPointInThatOrder) {
     zeb::events::EventPtr spCarrier(new MessageCarrierEvent(
         std::make_shared<TextMessage>(42), std::make_shared<zeb::messaging::MessageInfo>(5, 4), spEndPoint));
     zeb::events::Event* pEvent = spCarrier.get();
-    const std::string bytes = save(pEvent);
+    const std::string bytes = writePointer(pEvent);
     const auto message = bytes.find("{7e570021-0000-4000-8000-000000000001}");
     const auto info = bytes.find(zeb::messaging::MessageInfo::kExportKey);
     const auto endPoint = bytes.find(ACMessageEndPoint::kExportKey);
@@ -321,7 +303,7 @@ TEST_F(ArchiveNode, CarrierTravelsAsMessageInfoEndPointInThatOrder) {
     EXPECT_LT(message, info);
     EXPECT_LT(info, endPoint);
 
-    zeb::events::EventPtr spLoaded(load<zeb::events::Event>(bytes));
+    zeb::events::EventPtr spLoaded(readPointer<zeb::events::Event>(bytes));
     auto* pLoaded = dynamic_cast<MessageCarrierEvent*>(spLoaded.get());
     ASSERT_NE(nullptr, pLoaded);
     EXPECT_EQ(42, dynamic_cast<TextMessage&>(*pLoaded->getMessage()).value);
@@ -336,9 +318,9 @@ TEST_F(ArchiveNode, NotHandledEventTravelsWithInfoAndReceiver) {
     zeb::events::EventPtr spNotice(
         new MessageNotHandledEvent(std::make_shared<zeb::messaging::MessageInfo>(9, 0), spEndPoint));
     zeb::events::Event* pEvent = spNotice.get();
-    const std::string bytes = save(pEvent);
+    const std::string bytes = writePointer(pEvent);
     EXPECT_NE(std::string::npos, bytes.find(MessageNotHandledEvent::kExportKey));
-    zeb::events::EventPtr spLoaded(load<zeb::events::Event>(bytes));
+    zeb::events::EventPtr spLoaded(readPointer<zeb::events::Event>(bytes));
     auto* pLoaded = dynamic_cast<MessageNotHandledEvent*>(spLoaded.get());
     ASSERT_NE(nullptr, pLoaded);
     EXPECT_EQ(9u, pLoaded->getInfo()->getMessageId());

@@ -3,7 +3,8 @@
 // A stand-in for an active context with a real thread: an event service whose own thread
 // serves its queue, and a timer service that dispatches each scheduled time event into it
 // when due; it executes command events itself. For code that must see foreign-thread dispatch and its
-// own-thread shortcut.
+// own-thread shortcut. Besides, what the context tests hand to contexts and how they follow
+// what the contexts did.
 
 #include <chrono>
 #include <cstdint>
@@ -11,8 +12,12 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "Base/ZEBGeneral/Source/Message.h"
+#include "Base/ZEBGeneral/Source/ZEBMail.h"
 #include "Base/ZEBGeneral/Source/event/CommandEvent.h"
 #include "Base/ZEBGeneral/Source/event/EventHandler.h"
 #include "Base/ZEBGeneral/Source/event/EventProcessor.h"
@@ -23,6 +28,56 @@
 namespace ctxtest {
 
 inline constexpr auto kBound = std::chrono::seconds(5);
+
+// An event with a number, so that the order of handling shows.
+class Numbered : public zeb::events::Event {
+public:
+    explicit Numbered(int n, std::int32_t priority = 2) : Event(priority, 0), n(n) {}
+    Numbered(const Numbered&) = default;
+    ZEB_EVENT_CHAIN(Numbered, zeb::events::Event)
+    int n;
+};
+
+// A mail message with one number; the id tells the tests' kinds apart.
+template <std::int32_t Id> class NumberMessage : public Message {
+public:
+    static constexpr std::int32_t kId = Id;
+    NumberMessage() : Message(kId) {}
+    explicit NumberMessage(std::int32_t v) : Message(kId), value(v) {}
+    void pack(ZEBMail& mail) override { mail.writeInt32(value); }
+    void unpack(ZEBMail& mail) override { value = mail.readInt32(); }
+    std::int32_t value = 0;
+};
+
+// A log of what reached a context's handlers, with bounded waits for it.
+class Journal {
+public:
+    void note(const std::string& entry) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_entries.push_back(entry);
+        m_changed.notify_all();
+    }
+    bool waitUntil(const std::function<bool(const std::vector<std::string>&)>& done) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, kBound, [&] { return done(m_entries); });
+    }
+    bool waitForCount(std::size_t n) {
+        return waitUntil([n](const std::vector<std::string>& entries) { return entries.size() >= n; });
+    }
+    std::vector<std::string> entries() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_entries;
+    }
+    std::size_t size() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_entries.size();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_entries;
+};
 
 class CallEvent : public zeb::events::Event {
 public:

@@ -12,6 +12,7 @@
 #include "Base/ZEBGeneral/Source/mail/SingleMailHandler.h"
 #include "Base/ZEBGeneral/Source/mail/ZEBMailEvent.h"
 #include "tests/support/AssertReportRecorder.h"
+#include "tests/zeb_general/ContextThreadSupport.h"
 #include "tests/support/FakeContextParts.h"
 
 namespace {
@@ -41,15 +42,7 @@ public:
 };
 
 // A plain message of the test, id 4711.
-class PingMessage : public Message {
-public:
-    static constexpr std::int32_t kId = 4711;
-    PingMessage() : Message(kId) {}
-    explicit PingMessage(std::int32_t v) : Message(kId), value(v) {}
-    void pack(ZEBMail& mail) override { mail.writeInt32(value); }
-    void unpack(ZEBMail& mail) override { value = mail.readInt32(); }
-    std::int32_t value = 0;
-};
+using PingMessage = ctxtest::NumberMessage<4711>;
 using PingMailEvent = zeb::mail::ZEBMailEvent<PingMessage, PingMessage::kId>;
 
 class PingMailHandler : public zeb::mail::SingleMailHandler<PingMailEvent> {

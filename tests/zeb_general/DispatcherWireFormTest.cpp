@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Base/ZEBBasic/Source/serialization/BinaryInputArchive.h"
-#include "Base/ZEBBasic/Source/serialization/BinaryOutputArchive.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationException.h"
 #include "Base/ZEBGeneral/Source/event/DistributedDispatchEvent.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxy.h"
@@ -24,6 +20,7 @@
 #include "Base/ZEBGeneral/Source/kvtnet/node/IKvtNodeManager.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/ModuleAddress.h"
 #include "Base/ZEBGeneral/Source/kvtnet/service/ModuleAddressTable.h"
+#include "tests/zeb_general/ArchiveTestSupport.h"
 #include "tests/zeb_general/RegistryTestEvents.h"
 
 using zeb::events::EventPtr;
@@ -33,83 +30,14 @@ using zeb::events::detail::EventDispatcherReplyEvent;
 using zeb::events::detail::EventDispatcherRequestEvent;
 using zeb::events::detail::LocalEventDispatcherProxy;
 using zeb::events::detail::RemoteSubscriptionEvent;
+using zeb::test::hex;
+using zeb::test::readPointer;
+using zeb::test::writePointer;
+using Bytes = zeb::test::ArchiveBytes;
 
 namespace {
 
 const std::string kLocalProxyKey = "{70e6d8a6-f8da-4851-a96a-7784a29efcb1}";
-
-class Bytes {
-public:
-    Bytes& u8(std::uint8_t v) {
-        m_bytes.push_back(static_cast<char>(v));
-        return *this;
-    }
-    Bytes& u16(std::uint16_t v) { return u8(v & 0xff).u8(v >> 8); }
-    Bytes& u32(std::uint32_t v) { return u16(v & 0xffff).u16(v >> 16); }
-    Bytes& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
-    Bytes& u64(std::uint64_t v) {
-        return u32(static_cast<std::uint32_t>(v)).u32(static_cast<std::uint32_t>(v >> 32));
-    }
-    Bytes& raw(const std::string& bytes) {
-        m_bytes += bytes;
-        return *this;
-    }
-    Bytes& key(const std::string& text) { return u32(static_cast<std::uint32_t>(text.size())).raw(text); }
-    // First pointer to an object of a new class: class id, key, tracking flag, version, object id.
-    Bytes& newPointer(std::uint16_t classId, const std::string& k, std::uint32_t objectId) {
-        return u16(classId).key(k).u8(1).u32(0).u32(objectId);
-    }
-    // The empty part of an interface: class information only.
-    Bytes& interfacePart() { return u8(0).u32(0); }
-    // The Event part of the first event written: class information, object id, event id,
-    // priority, then the time stamp (class information, object id, ticks, rate, base).
-    Bytes& eventPart(std::int32_t id, std::int32_t priority, std::uint32_t objectId) {
-        return u8(1)
-            .u32(0)
-            .u32(objectId)
-            .i32(id)
-            .i32(priority)
-            .u8(1)
-            .u32(0)
-            .u32(objectId + 1)
-            .u64(5)
-            .u32(1000)
-            .i32(0);
-    }
-    const std::string& str() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
-
-std::string hex(const std::string& bytes) {
-    std::string out;
-    char buffer[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02x ", c);
-        out += buffer;
-    }
-    return out;
-}
-
-template <class T> std::string writePointer(const T* pointer) {
-    std::ostringstream out;
-    {
-        zeb::serialization::BinaryOutputArchive archive(out, 3);
-        zeb::serialization::IOutputArchive& ar = archive;
-        ar << pointer;
-    }
-    return out.str();
-}
-
-template <class T> std::unique_ptr<T> readPointer(const std::string& bytes) {
-    std::istringstream in(bytes);
-    zeb::serialization::BinaryInputArchive archive(in, 3);
-    zeb::serialization::IInputArchive& ar = archive;
-    T* pointer = nullptr;
-    ar >> pointer;
-    return std::unique_ptr<T>(pointer);
-}
 
 std::string guidBytes(const LocalEventDispatcherProxy::NodeGuid& guid) {
     return std::string(reinterpret_cast<const char*>(guid.data()), guid.size());
@@ -178,7 +106,7 @@ TEST_F(WireForm, LocalProxyIsGuidThenIdAndLoadsBoundToItsOriginNode) {
         Bytes().newPointer(0, kLocalProxyKey, 0).interfacePart().raw(guidBytes(guid6)).i32(7);
     EXPECT_EQ(hex(expected.str()), hex(bytes));
 
-    auto loaded = readPointer<IEventDispatcher>(bytes);
+    std::unique_ptr<IEventDispatcher> loaded(readPointer<IEventDispatcher>(bytes));
     auto* pLocal = dynamic_cast<LocalEventDispatcherProxy*>(loaded.get());
     ASSERT_NE(pLocal, nullptr);
     EXPECT_EQ(pLocal->nodeId(), guid6);
@@ -197,7 +125,7 @@ TEST_F(WireForm, LocalProxyOfAnUnknownNodeOrWithoutSettingsIsNotLoaded) {
     const std::string bytes = writePointer(pointer);
     auto messageOfLoad = [&] {
         try {
-            readPointer<IEventDispatcher>(bytes);
+            std::unique_ptr<IEventDispatcher>(readPointer<IEventDispatcher>(bytes));
         } catch (const zeb::exception::BaseException& e) {
             return std::string(e.message());
         }
@@ -217,7 +145,7 @@ TEST_F(WireForm, RequestCarriesTheProcessIdentAndReadsBack) {
     const std::string bytes = writePointer(pointer);
     const Bytes expected = Bytes()
                                .newPointer(1, EventDispatcherRequestEvent::kExportKey, 0)
-                               .eventPart(0, 2, 1)
+                               .eventPart(0, 2, 1, 5, 1000, 0)
                                .u8(0)
                                .u32(0) // the process ident: class information
                                .i32(3)
@@ -225,10 +153,9 @@ TEST_F(WireForm, RequestCarriesTheProcessIdentAndReadsBack) {
                                .i32(17); // node, instance, process id
     EXPECT_EQ(hex(expected.str()), hex(bytes));
 
-    auto loaded = readPointer<zeb::events::Event>(bytes);
-    auto* pRequest = dynamic_cast<EventDispatcherRequestEvent*>(loaded.release());
+    EventPtr keep(readPointer<zeb::events::Event>(bytes));
+    auto* pRequest = dynamic_cast<EventDispatcherRequestEvent*>(keep.get());
     ASSERT_NE(pRequest, nullptr);
-    EventPtr keep(pRequest);
     EXPECT_EQ(pRequest->processIdent(), ProcessIdent(17, 0, 3));
     EXPECT_EQ(pRequest->priority(), 2);
     EXPECT_EQ(pRequest->eventId(), 0);
@@ -242,10 +169,12 @@ TEST_F(WireForm, ReplyCarriesAProxyOrTheNullClassId) {
     empty.setTimeStamp(zeb::time::TimeStamp(5, 1000, 0));
     const zeb::events::Event* pEmpty = &empty;
     const std::string emptyBytes = writePointer(pEmpty);
-    const Bytes expectedEmpty =
-        Bytes().newPointer(1, EventDispatcherReplyEvent::kExportKey, 0).eventPart(0, 2, 1).u16(0xffff);
+    const Bytes expectedEmpty = Bytes()
+                                    .newPointer(1, EventDispatcherReplyEvent::kExportKey, 0)
+                                    .eventPart(0, 2, 1, 5, 1000, 0)
+                                    .u16(0xffff);
     EXPECT_EQ(hex(expectedEmpty.str()), hex(emptyBytes));
-    EventPtr loadedEmpty(readPointer<zeb::events::Event>(emptyBytes).release());
+    EventPtr loadedEmpty(readPointer<zeb::events::Event>(emptyBytes));
     ASSERT_NE(loadedEmpty, nullptr);
     EXPECT_FALSE(dynamic_cast<EventDispatcherReplyEvent&>(*loadedEmpty).dispatcher());
 
@@ -256,13 +185,13 @@ TEST_F(WireForm, ReplyCarriesAProxyOrTheNullClassId) {
     const std::string bytes = writePointer(pReply);
     const Bytes expected = Bytes()
                                .newPointer(1, EventDispatcherReplyEvent::kExportKey, 0)
-                               .eventPart(0, 2, 1)
+                               .eventPart(0, 2, 1, 5, 1000, 0)
                                .newPointer(3, kLocalProxyKey, 3)
                                .interfacePart()
                                .raw(guidBytes(guid6))
                                .i32(2);
     EXPECT_EQ(hex(expected.str()), hex(bytes));
-    EventPtr loaded(readPointer<zeb::events::Event>(bytes).release());
+    EventPtr loaded(readPointer<zeb::events::Event>(bytes));
     const auto& dispatcher = dynamic_cast<EventDispatcherReplyEvent&>(*loaded).dispatcher();
     auto* pProxy = dynamic_cast<LocalEventDispatcherProxy*>(dispatcher.get());
     ASSERT_NE(pProxy, nullptr);
@@ -277,15 +206,17 @@ TEST_F(WireForm, RemoteSubscriptionWithoutDispatcherWritesTheNullClassId) {
     event.setTimeStamp(zeb::time::TimeStamp(5, 1000, 0));
     const zeb::events::Event* pointer = &event;
     const std::string bytes = writePointer(pointer);
-    const Bytes head =
-        Bytes().newPointer(1, RemoteSubscriptionEvent::kExportKey, 0).eventPart(0, 2, 1).u16(0xffff);
+    const Bytes head = Bytes()
+                           .newPointer(1, RemoteSubscriptionEvent::kExportKey, 0)
+                           .eventPart(0, 2, 1, 5, 1000, 0)
+                           .u16(0xffff);
     ASSERT_GT(bytes.size(), head.str().size());
     EXPECT_EQ(hex(head.str()), hex(bytes.substr(0, head.str().size())));
     // Then the subscription, a new class of its own.
     const std::string rest = bytes.substr(head.str().size());
     EXPECT_EQ(rest.substr(0, 2), Bytes().u16(3).str());
 
-    EventPtr loaded(readPointer<zeb::events::Event>(bytes).release());
+    EventPtr loaded(readPointer<zeb::events::Event>(bytes));
     const auto& remote = dynamic_cast<const RemoteSubscriptionEvent&>(*loaded);
     EXPECT_EQ(remote.dispatcher(), nullptr);
     ASSERT_NE(remote.subscription(), nullptr);
@@ -299,7 +230,7 @@ TEST(EventDispatcherProxyWireForm, IdThenModuleAndSendsToTheModule) {
     // Only loading fills module and id: write a loaded one.
     const std::string input =
         Bytes().newPointer(0, EventDispatcherProxy::kExportKey, 0).interfacePart().i32(2).i32(5).str();
-    auto loaded = readPointer<IEventDispatcher>(input);
+    std::unique_ptr<IEventDispatcher> loaded(readPointer<IEventDispatcher>(input));
     auto* pProxy = dynamic_cast<EventDispatcherProxy*>(loaded.get());
     ASSERT_NE(pProxy, nullptr);
     EXPECT_EQ(pProxy->dispatcherId(), 2);
@@ -317,7 +248,8 @@ TEST(EventDispatcherProxyWireForm, IdThenModuleAndSendsToTheModule) {
 
     // Without a loading dispatcher a received proxy cannot be loaded.
     EventDispatcherProxy::setLoadingDispatcher(nullptr);
-    EXPECT_THROW(readPointer<IEventDispatcher>(input), zeb::assert::AssertNotNullFailure);
+    EXPECT_THROW(std::unique_ptr<IEventDispatcher>(readPointer<IEventDispatcher>(input)),
+                 zeb::assert::AssertNotNullFailure);
     try {
         EventDispatcherProxy none(nullptr);
         ADD_FAILURE();

@@ -468,6 +468,10 @@ TEST_F(DiskFolder, RecursiveListingsAndCopies) {
     ASSERT_TRUE(handler.copyDirectory(disk("LOGS"), disk("COPY")));
     EXPECT_EQ(get("COPY/OLD/Z.LOG"), "zzz");
     EXPECT_EQ(get("COPY/NOTE.TXT"), "n");
+    // Into itself or below itself: refused at once instead of copying its own copies.
+    EXPECT_FALSE(handler.copyDirectory(disk("LOGS"), disk("LOGS")));
+    EXPECT_FALSE(handler.copyDirectory(disk("LOGS"), disk("logs\\OLD\\DEEPER")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/LOGS/OLD/DEEPER"));
 
     ASSERT_TRUE(handler.setReadOnlyTree(disk("COPY"), true, true));
     EXPECT_TRUE(handler.isReadOnly(disk("COPY\\OLD\\Z.LOG")));

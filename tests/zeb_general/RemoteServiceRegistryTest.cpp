@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "Base/ZEBBasic/Source/serialization/BinaryInputArchive.h"
-#include "Base/ZEBBasic/Source/serialization/BinaryOutputArchive.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
 #include "Base/ZEBGeneral/Source/event/EventSubscription.h"
@@ -19,6 +16,7 @@
 #include "Base/ZEBGeneral/Source/service/ServiceRegistryClient.h"
 #include "Base/ZEBGeneral/Source/service/ServiceRegistryCommandHandler.h"
 #include "Base/ZEBGeneral/Source/service/SubscriberCmd.h"
+#include "ArchiveTestSupport.h"
 #include "ServiceTestSupport.h"
 
 namespace {
@@ -40,6 +38,8 @@ using zeb::service::detail::isSameNode;
 using zeb::service::detail::RemoteServiceRegistryManager;
 using zeb::service::detail::ServiceEndPoint;
 using zeb::service::detail::ServiceRegistryStartedEvent;
+using zeb::test::readPointer;
+using zeb::test::writePointer;
 
 using TestAvailable = zeb::service::ServiceAvailableEvent<TestService>;
 
@@ -338,24 +338,6 @@ TEST_F(TwoRegistries, AMessageThatIsNoSubscriberCommandComesBackNotHandled) {
 // ---- the commands and the announcement on the wire
 
 struct RegistryWireForm : ::testing::Test {
-    template <class T> static std::string save(T* pObject) {
-        std::ostringstream out;
-        {
-            zeb::serialization::BinaryOutputArchive archive(out, 3);
-            zeb::serialization::IOutputArchive& ar = archive;
-            ar << pObject;
-        }
-        return out.str();
-    }
-    template <class T> static T* load(const std::string& bytes) {
-        std::istringstream in(bytes);
-        zeb::serialization::BinaryInputArchive archive(in, 3);
-        zeb::serialization::IInputArchive& ar = archive;
-        T* pObject = nullptr;
-        ar >> pObject;
-        return pObject;
-    }
-
     zeb::test::FakeEventService distributed;
     zeb::events::EventDispatcherProxyFactory factory{3, &distributed};
     zeb::events::EventDispatcherProxyFactory::LoadingScope scope{&factory};
@@ -377,7 +359,7 @@ TEST_F(RegistryWireForm, SubscriberCommandsCarrySubscriptionThenDispatcherUnderT
          "{1D7C4123-5CC9-4339-B3D4-2B1883F8F1C0}"},
     };
     for (const auto& c : cases) {
-        const std::string bytes = save(c.spCommand.get());
+        const std::string bytes = writePointer(c.spCommand.get());
         const auto key = bytes.find(c.key);
         const auto subscription =
             bytes.find(zeb::events::detail::SerializableSingleEventSubcription::kExportKey);
@@ -388,7 +370,7 @@ TEST_F(RegistryWireForm, SubscriberCommandsCarrySubscriptionThenDispatcherUnderT
         EXPECT_LT(key, subscription);
         EXPECT_LT(subscription, dispatcher);
 
-        std::shared_ptr<zeb::messaging::IMessage> spLoaded(load<zeb::messaging::IMessage>(bytes));
+        std::shared_ptr<zeb::messaging::IMessage> spLoaded(readPointer<zeb::messaging::IMessage>(bytes));
         EXPECT_EQ(typeid(*c.spCommand), typeid(*spLoaded));
         std::shared_ptr<zeb::events::IEventSubscription> spLoadedSubscription;
         std::shared_ptr<zeb::events::IEventDispatcher> spLoadedDispatcher;
@@ -412,9 +394,9 @@ TEST_F(RegistryWireForm, TheStartAnnouncementCarriesTheRegistryEndPoint) {
         &events, std::make_shared<zeb::activecxt::detail::ACMessageEndPoint>(
                      &events, zeb::kvtnet::node::localKvtNode()));
     zeb::events::EventPtr spEvent(new ServiceRegistryStartedEvent(spEndPoint));
-    const std::string bytes = save(spEvent.get());
+    const std::string bytes = writePointer(spEvent.get());
     EXPECT_NE(std::string::npos, bytes.find(ServiceRegistryStartedEvent::kExportKey));
-    zeb::events::EventPtr spLoaded(load<zeb::events::Event>(bytes));
+    zeb::events::EventPtr spLoaded(readPointer<zeb::events::Event>(bytes));
     auto* pStarted = dynamic_cast<ServiceRegistryStartedEvent*>(spLoaded.get());
     ASSERT_NE(nullptr, pStarted);
     EXPECT_EQ(2, pStarted->priority());

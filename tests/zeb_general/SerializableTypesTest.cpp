@@ -6,7 +6,6 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <cstdint>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -25,6 +24,7 @@
 #include "Base/ZEBGeneral/Source/service/ServiceStatusEvent.h"
 #include "Base/ZEBGeneral/Source/util/EmptyType.h"
 #include "Base/ZEBGeneral/Source/util/SerializableTypeInfo.h"
+#include "tests/zeb_general/ArchiveTestSupport.h"
 
 namespace serialtypes {
 
@@ -122,71 +122,10 @@ namespace serialtypes {
 namespace {
 
 using zeb::exception::SerializationException;
-
-// Expected archive bytes, built item by item.
-class Bytes {
-public:
-    Bytes& u8(std::uint8_t v) {
-        m_bytes.push_back(static_cast<char>(v));
-        return *this;
-    }
-    Bytes& u16(std::uint16_t v) { return u8(v & 0xff).u8(v >> 8); }
-    Bytes& u32(std::uint32_t v) { return u16(v & 0xffff).u16(v >> 16); }
-    Bytes& u64(std::uint64_t v) {
-        return u32(static_cast<std::uint32_t>(v)).u32(static_cast<std::uint32_t>(v >> 32));
-    }
-    Bytes& chars(const std::string& text) {
-        m_bytes += text;
-        return *this;
-    }
-    // A class name: 32-bit length, then the characters.
-    Bytes& key(const std::string& text) { return u32(static_cast<std::uint32_t>(text.size())).chars(text); }
-    // First pointer to an object of a new, tracked class with its key: class id, key,
-    // tracking flag 1, version 0, object id.
-    Bytes& newPointer(std::uint16_t classId, const std::string& k, std::uint32_t objectId) {
-        return u16(classId).key(k).u8(1).u32(0).u32(objectId);
-    }
-    // First pointer whose static type is the object's own class: the class is known from
-    // the pointer type, so no key travels.
-    Bytes& newPointerOfStaticClass(std::uint16_t classId, std::uint32_t objectId) {
-        return u16(classId).u8(1).u32(0).u32(objectId);
-    }
-    // First base part of an interface: tracking flag 0 and version 0, no object id.
-    Bytes& untrackedClassInfo() { return u8(0).u32(0); }
-    const std::string& str() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
-
-std::string hex(const std::string& bytes) {
-    std::string out;
-    char buffer[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02x ", c);
-        out += buffer;
-    }
-    return out;
-}
-
-template <class T> std::string writePointer(const T* pointer) {
-    std::ostringstream out;
-    {
-        zeb::serialization::BinaryOutputArchive archive(out, 3);
-        zeb::serialization::IOutputArchive& ar = archive;
-        ar << pointer;
-    }
-    return out.str();
-}
-
-template <class T> T* readPointer(const std::string& bytes) {
-    std::istringstream in(bytes);
-    zeb::serialization::BinaryInputArchive archive(in, 3);
-    zeb::serialization::IInputArchive& ar = archive;
-    T* pointer = nullptr;
-    ar >> pointer;
-    return pointer;
-}
+using zeb::test::hex;
+using zeb::test::readPointer;
+using zeb::test::writePointer;
+using Bytes = zeb::test::ArchiveBytes;
 
 // A read that must fail cleanly: SerializationException and no object handed out.
 template <class T> void expectRefused(const std::string& bytes, const std::string& why) {
@@ -305,7 +244,7 @@ void checkInterfacePart(const std::string& key, int interfaceParts) {
     Bytes expected;
     expected.newPointer(0, key, 0);
     for (int i = 0; i < interfaceParts; ++i) {
-        expected.untrackedClassInfo();
+        expected.interfacePart();
     }
     expected.u32(0x01020304);
     EXPECT_EQ(hex(expected.str()), hex(bytes));
@@ -362,7 +301,7 @@ TEST(MessageInfoTest, BytesAndRoundTripBehindTheInterface) {
     const zeb::messaging::IMessageInfo* pointer = &info;
     const std::string bytes = writePointer(pointer);
     const Bytes expected =
-        Bytes().newPointer(0, "{6AD22AC4-A7A8-40f5-BEA1-529037BA2C1C}", 0).untrackedClassInfo().u32(6).u32(5);
+        Bytes().newPointer(0, "{6AD22AC4-A7A8-40f5-BEA1-529037BA2C1C}", 0).interfacePart().u32(6).u32(5);
     EXPECT_EQ(hex(expected.str()), hex(bytes));
 
     std::unique_ptr<zeb::messaging::IMessageInfo> loaded(readPointer<zeb::messaging::IMessageInfo>(bytes));
@@ -401,7 +340,7 @@ TEST(SerializableTypeInfoTest, KeyBytesAndIdentityAfterLoading) {
     const zeb::util::SerializableTypeInfo* pointer = &identity;
     const std::string bytes = writePointer(pointer);
     const Bytes expected =
-        Bytes().newPointerOfStaticClass(0, 0).chars("{6AD22AC4-A7A8-40f5-BEA1-529037BA2C1C}").u8(0);
+        Bytes().newPointerOfStaticClass(0, 0).raw("{6AD22AC4-A7A8-40f5-BEA1-529037BA2C1C}").u8(0);
     EXPECT_EQ(hex(expected.str()), hex(bytes));
 
     std::unique_ptr<zeb::util::SerializableTypeInfo> loaded(
@@ -415,7 +354,7 @@ TEST(SerializableTypeInfoTest, KeyBytesAndIdentityAfterLoading) {
 // The data of a SerializableTypeInfo written by value: class information and object id,
 // then the characters given.
 std::string typeInfoBytes(const std::string& characters) {
-    return Bytes().u8(1).u32(0).u32(0).chars(characters).str();
+    return Bytes().u8(1).u32(0).u32(0).raw(characters).str();
 }
 
 // Loads a SerializableTypeInfo by value and gives the exception's text, or "" when it loaded.
@@ -503,7 +442,7 @@ TEST(SerializableTypesTest, ForeignBytesNamingWrongTypesAreRefused) {
     // A class id out of sequence, a truncated object, a lying key length.
     expectRefused<zeb::messaging::IMessageInfo>(Bytes().u16(5).str(), "class id 5");
     expectRefused<zeb::messaging::IMessageInfo>(goodInfo.substr(0, goodInfo.size() - 1), "truncated");
-    expectRefused<zeb::messaging::IMessageInfo>(Bytes().u16(0).u32(0x7fffffff).chars("{6AD2").str(),
+    expectRefused<zeb::messaging::IMessageInfo>(Bytes().u16(0).u32(0x7fffffff).raw("{6AD2").str(),
                                                 "key length");
 }
 

@@ -2,11 +2,8 @@
 
 #include <boost/serialization/base_object.hpp>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "Base/ZEBBasic/Source/serialization/BinaryInputArchive.h"
-#include "Base/ZEBBasic/Source/serialization/BinaryOutputArchive.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
 #include "Base/ZEBGeneral/Source/event/DistributedDispatchEvent.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
@@ -14,6 +11,7 @@
 #include "Base/ZEBGeneral/Source/kvtnet/node/LocalKvtNode.h"
 #include "Base/ZEBGeneral/Source/service/ServiceEndPoint.h"
 #include "Base/ZEBGeneral/Source/service/ServiceEndPointFactory.h"
+#include "ArchiveTestSupport.h"
 #include "ServiceTestSupport.h"
 
 namespace endpointtest {
@@ -50,23 +48,12 @@ using zeb::service::IServiceEndPoint;
 using zeb::service::ServiceEndPointFactory;
 using zeb::service::detail::ServiceEndPoint;
 
+// End points travel behind their interface.
 std::string save(IServiceEndPoint* pEndPoint) {
-    std::ostringstream out;
-    {
-        zeb::serialization::BinaryOutputArchive archive(out, 3);
-        zeb::serialization::IOutputArchive& ar = archive;
-        ar << pEndPoint;
-    }
-    return out.str();
+    return zeb::test::writePointer(pEndPoint);
 }
-
 std::unique_ptr<IServiceEndPoint> load(const std::string& bytes) {
-    std::istringstream in(bytes);
-    zeb::serialization::BinaryInputArchive archive(in, 3);
-    zeb::serialization::IInputArchive& ar = archive;
-    IServiceEndPoint* pEndPoint = nullptr;
-    ar >> pEndPoint;
-    return std::unique_ptr<IServiceEndPoint>(pEndPoint);
+    return std::unique_ptr<IServiceEndPoint>(zeb::test::readPointer<IServiceEndPoint>(bytes));
 }
 
 class MessageRecorder : public zeb::messaging::IMessageHandler {

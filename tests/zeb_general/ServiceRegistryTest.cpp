@@ -2,11 +2,8 @@
 
 #include <chrono>
 #include <future>
-#include <sstream>
 #include <string>
 
-#include "Base/ZEBBasic/Source/serialization/BinaryInputArchive.h"
-#include "Base/ZEBBasic/Source/serialization/BinaryOutputArchive.h"
 #include "Base/ZEBBasic/Source/serialization/SerializationExport.h"
 #include "Base/ZEBGeneral/Source/ProcessMap.h"
 #include "Base/ZEBGeneral/Source/event/EventDispatcherProxyFactory.h"
@@ -20,6 +17,7 @@
 #include "Base/ZEBGeneral/Source/service/ServiceRegistryStartup.h"
 #include "Base/ZEBGeneral/Source/service/SubscriberCmd.h"
 #include "Base/ZEBGeneral/Source/thread/IThread.h"
+#include "ArchiveTestSupport.h"
 #include "ServiceTestSupport.h"
 #include "ZebGeneralTestSupport.h"
 
@@ -194,25 +192,14 @@ TEST(ServiceAvailableEventArchive, TravelsAsStatusEventPartThenEndPointUnderItsO
         &events, std::make_shared<zeb::activecxt::detail::ACMessageEndPoint>(
                      &events, zeb::kvtnet::node::localKvtNode()));
     zeb::events::EventPtr spEvent(new TestAvailable(spEndPoint));
-    std::ostringstream out;
-    {
-        zeb::serialization::BinaryOutputArchive archive(out, 3);
-        zeb::serialization::IOutputArchive& ar = archive;
-        zeb::events::Event* pEvent = spEvent.get();
-        ar << pEvent;
-    }
-    const std::string bytes = out.str();
+    const std::string bytes = zeb::test::writePointer(spEvent.get());
     const auto key = bytes.find("{7e570031-0000-4000-8000-000000000001}");
     const auto endPoint = bytes.find(zeb::service::detail::ServiceEndPoint::kExportKey);
     ASSERT_NE(std::string::npos, key);
     ASSERT_NE(std::string::npos, endPoint);
     EXPECT_LT(key, endPoint);
 
-    std::istringstream in(bytes);
-    zeb::serialization::BinaryInputArchive archive(in, 3);
-    zeb::serialization::IInputArchive& ar = archive;
-    zeb::events::Event* pLoaded = nullptr;
-    ar >> pLoaded;
+    zeb::events::Event* pLoaded = zeb::test::readPointer<zeb::events::Event>(bytes);
     zeb::events::EventPtr spLoaded(pLoaded);
     auto* pAvailable = dynamic_cast<TestAvailable*>(pLoaded);
     ASSERT_NE(nullptr, pAvailable);

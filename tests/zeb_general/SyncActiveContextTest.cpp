@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Base/ZEBBasic/Source/BaseException.h"
-#include "Base/ZEBGeneral/Source/Message.h"
 #include "Base/ZEBGeneral/Source/activecxt/ActiveSyncContext.h"
 #include "Base/ZEBGeneral/Source/activecxt/SyncEvent.h"
 #include "Base/ZEBGeneral/Source/activecxt/ThisActiveContextStartedEvent.h"
@@ -27,12 +23,15 @@
 #include "Base/ZEBGeneral/Source/time/ITimerService.h"
 #include "Base/ZEBGeneral/Source/time/TimeEvent.h"
 #include "CanNodeSupport.h"
+#include "ContextThreadSupport.h"
 #include "ThreadTestSupport.h"
 #include "ZebGeneralTestSupport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using ctxtest::Journal;
+using ctxtest::Numbered;
 using zeb::activecxt::ActiveSyncContext;
 using zeb::activecxt::InitEntryEvent;
 using zeb::activecxt::InitEvent;
@@ -45,14 +44,6 @@ using zeb::activecxt::SyncEvent;
 using zeb::events::Event;
 using zeb::events::EventPtr;
 
-class Numbered : public Event {
-public:
-    explicit Numbered(int n, std::int32_t priority = 2) : Event(priority, 0), n(n) {}
-    Numbered(const Numbered&) = default;
-    ZEB_EVENT_CHAIN(Numbered, Event)
-    int n;
-};
-
 class Tick : public zeb::time::TimeEvent {
 public:
     Tick() = default;
@@ -60,48 +51,13 @@ public:
     ZEB_EVENT_CHAIN(Tick, zeb::time::TimeEvent)
 };
 
-class PingMessage : public Message {
-public:
-    static constexpr std::int32_t kId = 31955;
-    PingMessage() : Message(kId) {}
-    explicit PingMessage(std::int32_t v) : Message(kId), value(v) {}
-    void pack(ZEBMail& mail) override { mail.writeInt32(value); }
-    void unpack(ZEBMail& mail) override { value = mail.readInt32(); }
-    std::int32_t value = 0;
-};
+using PingMessage = ctxtest::NumberMessage<31955>;
 using PingMailEvent = zeb::mail::ZEBMailEvent<PingMessage, PingMessage::kId>;
 
 std::string phaseName(const Event& e) {
     const std::string name = e.typeName();
     return name.substr(name.rfind(':') + 1);
 }
-
-// A log of what reached a context's handlers, with bounded waits for it.
-class Journal {
-public:
-    void note(const std::string& entry) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_entries.push_back(entry);
-        m_changed.notify_all();
-    }
-    bool waitUntil(const std::function<bool(const std::vector<std::string>&)>& done) {
-        std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, threadtest::kBound, [&] { return done(m_entries); });
-    }
-    std::vector<std::string> entries() {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_entries;
-    }
-    std::size_t size() {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_entries.size();
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_entries;
-};
 
 std::size_t countOf(const std::vector<std::string>& v, const std::string& s) {
     return static_cast<std::size_t>(std::count(v.begin(), v.end(), s));

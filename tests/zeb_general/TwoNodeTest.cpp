@@ -28,13 +28,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using zeb::test::say;
 
 constexpr std::int32_t kResource = 7;
-
-void say(const std::string& text) {
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
-}
 
 struct LogLine {
     int status, id, cfc, module, length;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace zeb::hw {
 
 namespace {
@@ -26,7 +28,12 @@ std::uint8_t bitOf(int led) {
 }
 
 // Column 79 of rows 3, 2 and 1 hold LEDs 0, 1 and 2: an at sign when lit.
+// Only a terminal shows them: in a log file or a pipe the codes would be clutter.
 void drawOnConsole(std::uint8_t byte) {
+    static const bool terminal = isatty(STDOUT_FILENO) == 1;
+    if (!terminal) {
+        return;
+    }
     char text[64];
     std::snprintf(text, sizeof(text), "\x1b[s\x1b[3;79H%c\x1b[2;79H%c\x1b[1;79H%c\x1b[u",
                   (byte & 0x80) ? '@' : ' ', (byte & 0x40) ? '@' : ' ', (byte & 0x20) ? '@' : ' ');

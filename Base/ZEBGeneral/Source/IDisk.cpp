@@ -1,3 +1,4 @@
+#include "Base/ZEBGeneral/Source/file/FileIdentity.h"
 #include "Base/ZEBGeneral/Source/IDisk.h"
 
 #include <atomic>
@@ -560,6 +561,10 @@ bool IDisk::copyDirectory(const ZEBFileInfo& from, const ZEBFileInfo& to) {
         return false;
     }
     if (!checkWritable(to.diskPath())) {
+        return false;
+    }
+    // A copy into the folder itself or below it would find its own copies and never end.
+    if (isInsideFolder(from, to)) {
         return false;
     }
     createDirectory(to, true);
