@@ -135,6 +135,46 @@ TEST(DataBaseServiceTest, RowsAreBuiltByStoragePlaceAndNodeKind) {
     }
 }
 
+// The node's database answers the two access queries with the own kind's two bits of an
+// item's access word; items of the own kind and application-only items are open.
+TEST(DataBaseServiceTest, AccessQueriesReportTheOwnKindsTwoBits) {
+    constexpr std::int32_t kLowOnly = -990201;  // application bit 1, display bit 16
+    constexpr std::int32_t kHighOnly = -990202; // application bit 2, display bit 32
+    constexpr std::int32_t kNone = -990203;     // no bit of the application or the display
+    DataBaseTable access;
+    access.add(DataBaseTableItem(kLowOnly, "T_LOW", DBT_LONG, 1, 0, 1, 0, 0, 10, 0, nullptr, 0x11));
+    access.add(DataBaseTableItem(kHighOnly, "T_HIGH", DBT_LONG, 1, 0, 1, 0, 0, 10, 0, nullptr, 0x22));
+    access.add(DataBaseTableItem(kNone, "T_NONE", DBT_LONG, 1, 0, 1, 0, 0, 10, 0, nullptr, 0x300));
+    access.add(DataBaseTableItem(kAppOnly, "T_APPONLY", DBT_LONG, 1, 0, 1, 0, 0, 100, 2, nullptr, 0));
+    access.add(DataBaseTableItem(kDisplay, "T_DISPLAY", DBT_LONG, 1, 1, 1, 0, 0, 10, 0, nullptr, 0));
+    struct Case {
+        std::int32_t kind;
+        std::int32_t id;
+        bool first;
+        bool second;
+    };
+    const Case cases[] = {
+        {0, kLowOnly, true, false}, {0, kHighOnly, false, true}, {0, kNone, false, false},
+        {0, kAppOnly, true, true},  {1, kLowOnly, true, false},  {1, kHighOnly, false, true},
+        {1, kNone, false, false},   {1, kDisplay, true, true},   {1, kAppOnly, false, false},
+    };
+    for (const Case& c : cases) {
+        zeb::test::AssertReportRecorder asserts;
+        FourModules info(c.kind, c.kind == 0 ? 0 : 1);
+        Ram ram;
+        DataBase db(&access, &ram, &info);
+        const DataBaseIdent ident(c.id, 0, 0, &info);
+        EXPECT_EQ(db.router().testConfigFlagA(ident), c.first) << "kind " << c.kind << " id " << c.id;
+        EXPECT_EQ(db.router().testConfigFlagB(ident), c.second) << "kind " << c.kind << " id " << c.id;
+    }
+    zeb::test::AssertReportRecorder asserts;
+    FourModules info(0, 0);
+    Ram ram;
+    DataBase db(&access, &ram, &info);
+    EXPECT_FALSE(db.router().testConfigFlagA(DataBaseIdent(-990299, 0, 0, &info)));
+    EXPECT_TRUE(asserts.contains("Db id -990299 not exist"));
+}
+
 TEST(DataBaseServiceTest, DisplayMirrorRoutesToTheOwner) {
     zeb::test::AssertReportRecorder asserts;
     FourModules info(1, 1);

@@ -72,6 +72,29 @@ TEST(DataBaseTableRows, ConstructorsCutAndReportWhatDoesNotFit) {
         EXPECT_EQ("abc", text.defaultText) << "a longer default is cut to the maximum";
         EXPECT_EQ(2, asserts.count());
     }
+    // Text maxima at and just past their limits: a cut maximum is reported twice (the row's
+    // id and the length asked for), a maximum at the limit not at all.
+    struct Limit {
+        bool wide;
+        std::int32_t asked;
+        std::int32_t kept;
+        std::int32_t numberOfItems;
+        int reports;
+    };
+    const Limit limits[] = {
+        {false, 1023, 1023, 256, 0},
+        {false, 1024, 1023, 256, 2},
+        {true, 511, 511, 256, 0},
+        {true, 512, 511, 256, 2},
+    };
+    for (const Limit& l : limits) {
+        AssertReportRecorder asserts;
+        const DataBaseTableItem row = l.wide ? DataBaseTableItem(10, "J", 1, 0, l.asked, ZEBStringUC(u""))
+                                             : DataBaseTableItem(10, "J", 1, 0, l.asked, "");
+        EXPECT_EQ(l.kept, row.maxValue) << l.asked;
+        EXPECT_EQ(l.numberOfItems, row.numberOfItems) << l.asked;
+        EXPECT_EQ(l.reports, asserts.count()) << l.asked;
+    }
 }
 
 TEST(DataBaseTableRows, AddRefusesIdMinusOneKeepsDuplicatesAndTheLaterRowWins) {
@@ -112,8 +135,29 @@ TEST(DataBaseTableRows, BaseAndLocalTablesDefineTheFrameworkItems) {
     const DataBaseTableItem* mask = table.findRow(DBI_TCPIP_ETHERNET_INTERFACE1_NET_MASK);
     ASSERT_NE(nullptr, mask);
     EXPECT_EQ(DBT_DWORD, mask->type);
-    EXPECT_EQ(20, mask->numberOfItems);
     EXPECT_EQ(4294967040.0, mask->defaultValues[0]);
+    // The Ethernet items hold one element per module number.
+    struct PerModule {
+        std::int32_t id;
+        std::int32_t type;
+        double minValue;
+        double maxValue;
+    };
+    const PerModule perModule[] = {
+        {DBI_TCPIP_ETHERNET_INTERFACE1_IP_ADDRESS, DBT_DWORD, 0, 4294967295.0},
+        {DBI_TCPIP_ETHERNET_INTERFACE1_NET_MASK, DBT_DWORD, 0, 4294967295.0},
+        {DBI_TCPIP_ETHERNET_INTERFACE1_DEFAULT_GATEWAY, DBT_DWORD, 0, 4294967295.0},
+        {DBI_TCPIP_ETHERNET_INTERFACE1_TYPE, DBT_LONG, 0, 100},
+        {DBI_TCPIP_ETHERNET_INTERFACE1_STATUS, DBT_LONG, -1, 10},
+    };
+    for (const PerModule& item : perModule) {
+        const DataBaseTableItem* row = table.findRow(item.id);
+        ASSERT_NE(nullptr, row) << item.id;
+        EXPECT_EQ(item.type, row->type) << item.id;
+        EXPECT_EQ(20, row->numberOfItems) << item.id;
+        EXPECT_EQ(item.minValue, row->minValue) << item.id;
+        EXPECT_EQ(item.maxValue, row->maxValue) << item.id;
+    }
     const DataBaseTableItem* ssid = table.findRow(DBI_WLAN_SSID);
     ASSERT_NE(nullptr, ssid);
     EXPECT_EQ(std::u16string(u"ANY"), ssid->defaultWideText);
@@ -158,7 +202,8 @@ void dumpTable(DataBaseTable& table) {
     table.add(DataBaseTableItem(-7, "DBI_LONG", DBT_LONG, 0, 0, 1, -10, 3, 10));
     table.add(DataBaseTableItem(-8, "DBI_FLOATS", DBT_FLOAT, 1, 1, 2, -5, 0, 5, 0, &defaults));
     table.add(DataBaseTableItem(-9, "DBI_TEXT", 0, 0, 10, "abc"));
-    table.add(DataBaseTableItem(-10, "DBI_WIDE", 0, 6, 5, ZEBStringUC(u"xy"), 0, 0x3300u));
+    // The dump is 8-bit text in code page 1252: the euro sign is 0x80 there, U+0101 has no place.
+    table.add(DataBaseTableItem(-10, "DBI_WIDE", 0, 6, 5, ZEBStringUC(u"x\u20AC\u0101"), 0, 0x3300u));
     table.add(
         DataBaseTableItem(DBI_LOGIN_SE_PASSWD, "DBI_LOGIN_SE_PASSWD", DBT_LONG, 0, 0, 1, 0, 1234, 99999));
 }
@@ -178,7 +223,7 @@ TEST_F(DumpFolder, TheTextDumpHasTheHeaderAndOneLinePerRowWithSecretsMasked) {
         "-7\tDBI_LONG\t0\t0\t0\t1\t-10.000000\t10.000000\t0\t[\t3.000000\t]\r\n"
         "-8\tDBI_FLOATS\t1\t1\t1\t2\t-5.000000\t5.000000\t0\t[\t1.500000\t-2.250000\t]\r\n"
         "-9\tDBI_TEXT\t3\t0\t0\t3\t0.000000\t10.000000\t0\t4294967295\t[abc]\t\r\n"
-        "-10\tDBI_WIDE\t4\t0\t6\t3\t0.000000\t5.000000\t0\t[xy]\t\r\n"
+        "-10\tDBI_WIDE\t4\t0\t6\t3\t0.000000\t5.000000\t0\t[x\x80?]\t\r\n"
         "-329\tDBI_LOGIN_SE_PASSWD\t0\t0\t0\t1\t0.000000\t99999.000000\t0\t[\t********\t]\r\n";
     EXPECT_EQ(expected, get("DbTable.txt"));
 }

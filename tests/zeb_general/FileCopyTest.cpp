@@ -131,3 +131,34 @@ TEST_F(FileCopy, AFailedWriteReturnsFalseAndLeavesNoHalfWrittenTarget) {
     EXPECT_FALSE(exists("DST.BIN"));
     EXPECT_EQ(patterned(5000), get("SRC.BIN"));
 }
+
+// Opening the destination for writing would empty the source when both are one file.
+TEST_F(FileCopy, ACopyOntoItselfIsRefusedAndTheFileKept) {
+    put("SELF.BIN", patterned(700));
+    std::filesystem::create_directory(m_dir + "/SUB");
+    ZEBDiskFile source(disk("SELF.BIN"));
+    ZEBDiskFile sameName(disk("SELF.BIN"));
+    ZEBDiskFile otherCase(disk("self.bin"));
+    ZEBDiskFile roundabout(disk("SUB\\..\\SELF.BIN"));
+    struct Case {
+        const char* what;
+        ZEBFile* destination;
+    };
+    const Case cases[] = {
+        {"the same object", &source},
+        {"another file object of the same name", &sameName},
+        {"the name in other letter case", &otherCase},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(copyFile(*c.destination, source, nullptr, true)) << c.what;
+        EXPECT_EQ(patterned(700), get("SELF.BIN")) << c.what;
+    }
+    // A name that leaves its disk is no way round the check: it does not open at all.
+    zeb::test::AssertReportRecorder asserts;
+    EXPECT_FALSE(copyFile(roundabout, source, false));
+    EXPECT_EQ(patterned(700), get("SELF.BIN"));
+    // A different file is still copied.
+    ZEBDiskFile other(disk("OTHER.BIN"));
+    EXPECT_TRUE(copyFile(other, source, false));
+    EXPECT_EQ(patterned(700), get("OTHER.BIN"));
+}

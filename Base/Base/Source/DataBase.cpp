@@ -644,11 +644,33 @@ bool DataBaseRouter::unsubscribe(const ProcessIdent& subscriber, const DataBaseI
     return m_db.mirrorUnsubscribe(subscriber, ident);
 }
 
+namespace {
+// One of the own node kind's two bits in an item's access word: the first query reports the
+// lower, the second the upper one. Items of the own node kind and application-only items on
+// the application node are open to their node; a node kind without bits restricts nothing.
+bool accessBitOf(const DataBase& db, const DataBaseIdent& ident, bool upper) {
+    const DataBaseTableItem* row = db.table().findRow(ident.itemId());
+    if (row == nullptr) {
+        ZEB_ASSERT_FORMAT("Db id %d not exist", ident.itemId());
+        return false;
+    }
+    const std::int32_t kind = db.nodeKind();
+    const bool ownKindItem = row->storagePlace != 0 && row->storagePlace == kind;
+    const bool applicationOnly = row->storagePlace == 0 && (row->configFlags & 2) != 0 && kind == 0;
+    const std::uint32_t bits = IZEBDataBase::accessBits(kind);
+    if (ownKindItem || applicationOnly || bits == 0) {
+        return true;
+    }
+    const std::uint32_t bit = upper ? bits & (bits << 1) : bits & ~(bits << 1);
+    return (row->accessControl & bit) != 0;
+}
+} // namespace
+
 bool DataBaseRouter::testConfigFlagA(const DataBaseIdent& ident) {
-    return m_db.local().testConfigFlagA(ident);
+    return accessBitOf(m_db, ident, false);
 }
 bool DataBaseRouter::testConfigFlagB(const DataBaseIdent& ident) {
-    return m_db.local().testConfigFlagB(ident);
+    return accessBitOf(m_db, ident, true);
 }
 
 bool DataBaseRouter::isValidIndex(const DataBaseIdent& ident) {

@@ -11,6 +11,7 @@
 #include "Base/ZEBBasic/Source/DataBaseIdent.h"
 #include "Base/ZEBBasic/Source/GlobalModuleInfo.h"
 #include "Base/ZEBBasic/Source/IModuleInfo.h"
+#include "Base/ZEBBasic/Source/ZEBStringUC.h"
 #include "Base/ZEBBasic/Source/ZEBText.h"
 #include "Base/ZEBGeneral/Source/DataBaseItemIds.h"
 #include "Base/ZEBGeneral/Source/ZEBFile.h"
@@ -97,12 +98,13 @@ bool DataBaseTable::getMaximum(const DataBaseIdent& ident, double& out) const {
 namespace {
 const char* const kSecretMask = "********";
 
-// 16-bit text to code page 1252 for the dump: characters beyond one byte become '?'.
+// 16-bit text to code page 1252 for the dump: characters the code page lacks become '?'.
 std::string narrowed(const std::u16string& text) {
     std::string out;
     out.reserve(text.size());
     for (char16_t c : text) {
-        out.push_back(c < 256 ? static_cast<char>(c) : '?');
+        unsigned char byte = 0;
+        out.push_back(ZEBStringUC::unicodeToCp1252(c, byte) ? static_cast<char>(byte) : '?');
     }
     return out;
 }

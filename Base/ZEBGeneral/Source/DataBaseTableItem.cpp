@@ -38,6 +38,8 @@ DataBaseTableItem::DataBaseTableItem(std::int32_t id_, const char* name_, std::i
     : id(id_), name(name_ != nullptr ? name_ : ""), type(DBT_STRING), memType(memType_),
       storagePlace(storagePlace_), configFlags(configFlags_), accessControl(accessControl_) {
     if (maxLength > kMaxStringLength) {
+        // Reported twice: which row, and what it asked for.
+        ZEB_ASSERT_VALUE(id);
         ZEB_ASSERT_VALUE(maxLength);
         maxLength = kMaxStringLength;
     }
@@ -61,6 +63,7 @@ DataBaseTableItem::DataBaseTableItem(std::int32_t id_, const char* name_, std::i
     : id(id_), name(name_ != nullptr ? name_ : ""), type(DBT_WSTRING), memType(memType_),
       storagePlace(storagePlace_), configFlags(configFlags_), accessControl(accessControl_) {
     if (maxLength > kMaxWideStringLength) {
+        ZEB_ASSERT_VALUE(id);
         ZEB_ASSERT_VALUE(maxLength);
         maxLength = kMaxWideStringLength;
     }

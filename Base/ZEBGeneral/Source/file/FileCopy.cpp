@@ -1,18 +1,48 @@
 #include "Base/ZEBGeneral/Source/file/FileCopy.h"
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "Base/Hw/Posix/OsShell.h"
+#include "Base/Hw/Posix/file_shell_posix.h"
 #include "Base/ZEBGeneral/Source/DbLinearScaling.h"
 #include "Base/ZEBGeneral/Source/ZEBFile.h"
+#include "Base/ZEBGeneral/Source/file/SafeFileName.h"
 
 namespace {
 constexpr int kBlockSize = 512;
 std::mutex s_copyMutex;
 std::atomic<int> s_writeThrottle{0};
 
+// The host file a disk file names; empty for other media and names that leave their disk.
+std::string hostFile(const ZEBFile& file) {
+    const ZEBFileInfo& info = file.info();
+    ZEBString path;
+    if (!info.isDisk() || *zeb::file::confinementError(info.name().text()) != '\0' ||
+        !info.fullPath(path, true)) {
+        return std::string();
+    }
+    return fshNativePath(path.text());
+}
+
+// Opening the destination for writing empties it: were it the source, the copy would
+// destroy the very bytes it is to copy.
+bool isSameFile(const ZEBFile& destination, const ZEBFile& source) {
+    if (&destination == &source) {
+        return true;
+    }
+    const std::string to = hostFile(destination);
+    const std::string from = hostFile(source);
+    std::error_code error;
+    return !to.empty() && !from.empty() && std::filesystem::equivalent(to, from, error);
+}
+
 bool copyLocked(ZEBFile& destination, ZEBFile& source, IDbLinearScaling* progress) {
+    if (isSameFile(destination, source)) {
+        return false;
+    }
     destination.close();
     if (!source.open(FM_READ_BINARY)) {
         return false;

@@ -10,7 +10,8 @@ class ZEBFile;
 // of writes. The progress scaling, when given, hears the bytes copied after each block and
 // the total at the end. A completed copy gives the destination the source's file times.
 // A failed read or write returns false and removes the partial destination, so no
-// half-written file is left under the destination's name.
+// half-written file is left under the destination's name. A destination that is the source
+// itself (the same disk file under any name) is refused with false and both stay untouched.
 bool copyFile(ZEBFile& destination, ZEBFile& source, IDbLinearScaling* progress = nullptr, bool lock = true);
 bool copyFile(ZEBFile& destination, ZEBFile& source, bool lock);
 
