@@ -260,3 +260,25 @@ TEST_F(BaseConsoleCommanderTest, FileTimesAreSetOnlyWhereGiven) {
     EXPECT_EQ(run("setfiletimec a.txt 2010-13-99Tgarbage"), "Can't set file time\n");
     EXPECT_EQ(run("getfiletimec"), "No file name\n");
 }
+
+TEST_F(BaseConsoleCommanderTest, FileTimesOfAnotherModuleGoThroughTheRemoteHandlers) {
+    // No remote handler serves file times yet: each form answers with its failure text
+    // instead of touching the own node's file of the same name.
+    put("a.txt", "alpha\r\n");
+    setFileTime(disk() + "/a.txt", 2024, 3, 1);
+    const struct {
+        const char* line;
+        const char* answer;
+    } cases[] = {
+        {"getfiletimec BO_2\\\\MAIN\\a.txt", "Can't get file time\n"},
+        {"getfiletimee BO_2\\\\MAIN\\a.txt", "Can't get file time\n"},
+        {"setfiletimec DI_1\\\\MAIN\\a.txt 2010-05-31T12:30:00", "Can't set file time\n"},
+        {"setfiletimee DI_1\\\\MAIN\\a.txt 2010-05-31T12:30:00", "Can't set file time\n"},
+        {"getfiletimee XX_9\\\\MAIN\\a.txt", "Can't get file time\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.line), c.answer) << c.line;
+    }
+    const std::string times = run("getfiletimee \\\\MAIN\\a.txt");
+    EXPECT_NE(times.find("Modified: 2024-03-01"), std::string::npos) << times;
+}

@@ -19,6 +19,9 @@ using zeb::test::kItemFour;
 using zeb::test::kItemText;
 using zeb::test::kItemWide;
 
+constexpr std::int32_t kItemCount = -900060;
+constexpr std::int32_t kItemWord = -900061;
+
 // The node of the console tests, with the item the database timing works on.
 class ConsoleDbCommandsTest : public zeb::test::ConsoleNode {
 protected:
@@ -27,6 +30,10 @@ protected:
         if (table.findRow(LDBI_CONSOLE_CMD_TEST_LONG) == nullptr) {
             table.add(DataBaseTableItem(LDBI_CONSOLE_CMD_TEST_LONG, "LDBI_CONSOLE_CMD_TEST_LONG", DBT_LONG, 1,
                                         0, 10, -2147483648.0, 0, 2147483647.0));
+        }
+        if (table.findRow(kItemCount) == nullptr) {
+            table.add(DataBaseTableItem(kItemCount, "DBI_COUNT", DBT_DWORD, 1, 0, 1, 0, 0, 4294967295.0));
+            table.add(DataBaseTableItem(kItemWord, "DBI_WORD", DBT_WORD, 1, 0, 1, 0, 0, 65535));
         }
         ConsoleNode::SetUp();
         dataproxy::resetForTest();
@@ -111,6 +118,36 @@ TEST_F(ConsoleDbCommandsTest, ItemCommandsFollowTheirTypesAndBounds) {
     ZEBStringUC wide;
     IZEBDataBase().getWideString(DataBaseIdent(kItemWide, DataBaseIdent::kOwnUnit, 0), ok, wide);
     EXPECT_EQ(wide.length(), 2);
+}
+
+// Values are read as 32-bit longs whatever the width of the C library's long: numbers
+// beyond the range stop at its limits rather than wrapping into another value.
+TEST_F(ConsoleDbCommandsTest, NumbersBeyondThirtyTwoBitsStopAtTheLimits) {
+    struct Case {
+        const char* line;
+        const char* newValue;
+    };
+    const Case cases[] = {
+        {"setDbValue LDBI_CONSOLE_CMD_TEST_LONG 3000000000 1",
+         "New value (LDBI_CONSOLE_CMD_TEST_LONG) = 2147483647   [1]"},
+        {"setDbValue LDBI_CONSOLE_CMD_TEST_LONG -3000000000 1",
+         "New value (LDBI_CONSOLE_CMD_TEST_LONG) = -2147483648   [1]"},
+        {"setDbValue LDBI_CONSOLE_CMD_TEST_LONG -17 1", "New value (LDBI_CONSOLE_CMD_TEST_LONG) = -17   [1]"},
+        {"setDbValue DBI_COUNT 5000000000", "New value (DBI_COUNT) = 4294967295"},
+        {"setDbValue DBI_COUNT 4000000000", "New value (DBI_COUNT) = 4000000000"},
+        {"setDbValue DBI_COUNT -1", "New value (DBI_COUNT) = 4294967295"},
+        {"setDbValue DBI_COUNT x", "New value (DBI_COUNT) = 0"},
+        {"setDbValue DBI_WORD 70000", "New value (DBI_WORD) = 4464"},
+        {"setDbValue DBI_WORD 5000000000", "New value (DBI_WORD) = 65535"},
+        // An index far beyond the range is out of bounds, not wrapped onto a valid one.
+        {"setDbValue LDBI_CONSOLE_CMD_TEST_LONG 1 4294967297",
+         "Error: Stated array index nr. out of bounds!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string output = run(c.line);
+        EXPECT_NE(output.find(std::string(c.newValue) + "\n"), std::string::npos) << output;
+    }
 }
 
 // Header texts go through the database proxy; indexes outside 1..5 are reported there and

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "Base/Base/Source/BaseModuleInfo.h"
+#include "Base/Base/Source/EventMap.h"
+#include "Base/Base/Source/EventReport.h"
 #include "Base/Base/Source/ModuleInfo.h"
+#include "Base/Base/Source/SystemConfiguration.h"
 #include "Base/Base/Source/assertlog/AssertLogSaveMail.h"
 #include "Base/Hw/Posix/Mailbox.h"
 #include "Base/ZEBGeneral/Source/BaseProcessTable.h"
@@ -173,4 +179,119 @@ TEST(NvRamAllocationSummaryTest, DistancesToTheEndOfTheUsedAreaWrappedAtTheWidth
         EXPECT_EQ(lines[1], "(12000)(11000)(10000)(9000)(8000)(7000)(6000)(5000)(4000)(3000)(2000)");
         EXPECT_EQ(lines[2], "(1000)");
     }
+}
+
+namespace {
+
+struct ReportSent {
+    std::int32_t processId;
+    std::int32_t node;
+    std::int32_t eventId;
+    bool active;
+};
+
+std::mutex g_reportMutex;
+std::vector<ReportSent> g_reports;
+
+void catchReport(const ProcessIdent& receiver, ZEBMail& mail) {
+    mail.resetPosition();
+    const std::int32_t eventId = mail.readInt32();
+    const bool active = mail.readUInt8() != 0;
+    std::lock_guard<std::mutex> lock(g_reportMutex);
+    g_reports.push_back({receiver.processId(), receiver.hardwareUnit(), eventId, active});
+}
+
+// A console on the second application node (node 1), whose shown events must reach the
+// displays like any report of the node itself.
+class ConsoleEventCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetReportingForTest();
+        g_reports.clear();
+        setReportMailSender(&catchReport);
+        for (std::int32_t id : {-99966, -99965, -5101}) {
+            zeb::eventreport::EventMapItem item;
+            item.eventId = id;
+            item.shown = true;
+            zeb::eventreport::EventMap::instance().define(item);
+        }
+        m_system.restoreDefaults();
+        m_system.applyLine("DISP_1 1 1");
+        ConsoleCommander::resetForTest();
+        setConsoleOutput(&m_out);
+        m_console = std::make_unique<BaseConsoleCommander>();
+        startReporting(ProcessIdent(-2, 0, 1));
+    }
+    void TearDown() override {
+        setConsoleOutput(nullptr);
+        ConsoleCommander::resetForTest();
+        m_console.reset();
+        setReportMailSender(nullptr);
+        resetReportingForTest();
+        m_system.restoreDefaults();
+    }
+
+    BaseModuleInfo m_module{BaseModuleInfo::kKindApp, 1};
+    SystemConfiguration& m_system = SystemConfiguration::instance();
+    StringConsoleOutput m_out;
+    std::unique_ptr<BaseConsoleCommander> m_console;
+};
+
+} // namespace
+
+TEST_F(ConsoleEventCommandsTest, CanLogSwitchesAndTestEventsAreReportedAsTheNodesOwn) {
+    const struct {
+        const char* line;
+        std::int32_t eventId;
+        bool active;
+    } cases[] = {
+        {"ccanlogon", -99966, true},
+        {"cc-", -99966, false},
+        {"LC+", -99965, true},
+        {"lcanlogoff", -99965, false},
+        {"reportevent -5101", -5101, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        g_reports.clear();
+        EXPECT_TRUE(ConsoleCommander::executeCommand(c.line, false));
+        EXPECT_EQ(m_out.text(), "");
+        std::vector<std::tuple<std::int32_t, std::int32_t>> receivers;
+        for (const ReportSent& sent : g_reports) {
+            EXPECT_EQ(sent.eventId, c.eventId);
+            EXPECT_EQ(sent.active, c.active);
+            receivers.emplace_back(sent.processId, sent.node);
+        }
+        // The event log, then the display's GUI; never a process -3 of another node.
+        EXPECT_EQ(receivers, (std::vector<std::tuple<std::int32_t, std::int32_t>>{{-13, 0}, {-4, 0}}));
+    }
+}
+
+// A display's processes are addressed by its node number (0), not by its unit (10): the save
+// request must reach the assert log there too.
+TEST(ConsoleDisplayNodeTest, SaveAssertReachesTheAssertLogOfADisplay) {
+    BaseModuleInfo display(BaseModuleInfo::kKindDisp, 10);
+    ASSERT_NE(ownHwUnitNo(), ownModuleInstance());
+    registerBaseProcessIds();
+    const std::int32_t assertLog = ProcessMap::instance()->processIdOf(-1012, ownModuleKind());
+    ASSERT_NE(assertLog, ProcessIdent::kNoProcess);
+    OSH_Mailbox box;
+    oshCreateMailbox(box, ZEBMail::mailSize(), 4, nullptr);
+    // As the process registers itself: on the own node.
+    MailServer::instance()->registerMailBox(ProcessIdent(assertLog, 0), box);
+
+    StringConsoleOutput out;
+    ConsoleCommander::resetForTest();
+    setConsoleOutput(&out);
+    {
+        BaseConsoleCommander console;
+        EXPECT_TRUE(ConsoleCommander::executeCommand("saveassert", false));
+    }
+    setConsoleOutput(nullptr);
+    ConsoleCommander::resetForTest();
+    EXPECT_EQ(out.text(), "");
+    ZEBMail mail;
+    ASSERT_TRUE(oshReceiveMailTimeout(box, mail.image(), 5000));
+    EXPECT_EQ(mail.getMsgId(), zeb::assertlog::AssertLogSaveMail::kMessageId);
+    MailServer::instance()->resetForTest();
 }

@@ -59,7 +59,8 @@ private:
     void copyOrRename(bool copy);
     void fileTransfer(bool get);
     void broadcastFile();
-    void fileTimes(bool set);
+    // overCan: the "c" forms, which reach another module through the CAN file handler.
+    void fileTimes(bool set, bool overCan);
     void localDir();
     void localCopy(bool directory);
     void localRemoveDirectory();

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <cstring>
@@ -26,6 +29,36 @@
 namespace {
 
 constexpr const char* kSecretText = "********";
+
+// Numbers typed on the console are read as 32-bit longs: beyond the range they stop at its
+// limits instead of wrapping, as they would through the C library's wider long here.
+std::int32_t toLong32(const char* text) {
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+// The same for an unsigned 32-bit long: a minus sign negates modulo 2^32, a magnitude beyond
+// the range gives the maximum.
+std::uint32_t toULong32(const char* text) {
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p))) {
+        ++p;
+    }
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') {
+        ++p;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(*p))) {
+        return 0;
+    }
+    errno = 0;
+    const unsigned long long magnitude = std::strtoull(p, nullptr, 10);
+    if (errno == ERANGE || magnitude > UINT32_MAX) {
+        return UINT32_MAX;
+    }
+    const auto value = static_cast<std::uint32_t>(magnitude);
+    return negative ? 0u - value : value;
+}
 
 // One element read and formatted by the item's type ("%d", "%.3f", "%lu", "%.3lf", "%s");
 // false when the read failed.
@@ -114,7 +147,7 @@ ZEBStringUC wideValue(const char* text) {
 bool writeValue(const IZEBDataBase& db, const DataBaseIdent& ident, std::int32_t type, const char* text) {
     switch (type) {
     case DBT_LONG:
-        return db.setLong(ident, static_cast<std::int32_t>(std::atol(text)));
+        return db.setLong(ident, toLong32(text));
     case DBT_FLOAT:
         return db.setFloat(ident, std::atof(text));
     case DBT_BOOL:
@@ -124,9 +157,9 @@ bool writeValue(const IZEBDataBase& db, const DataBaseIdent& ident, std::int32_t
     case DBT_WSTRING:
         return db.setWideString(ident, wideValue(text));
     case DBT_WORD:
-        return db.setWord(ident, static_cast<std::uint32_t>(std::atol(text)) & 0xFFFFu);
+        return db.setWord(ident, static_cast<std::uint32_t>(toLong32(text)) & 0xFFFFu);
     case DBT_DWORD:
-        return db.setDWord(ident, static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)));
+        return db.setDWord(ident, toULong32(text));
     case DBT_DOUBLE:
         return db.setDouble(ident, std::atof(text));
     default:
@@ -200,7 +233,7 @@ void BaseConsoleCommander::getDbValue() {
     }
     std::int32_t id = 0;
     if (name[0] == '#') {
-        id = static_cast<std::int32_t>(std::atol(name + 1));
+        id = toLong32(name + 1);
     } else if (!ensureDataBaseTable().findId(name, id)) {
         consolePrint("Error: Db Item (%s) Not found", name);
         return;
@@ -216,7 +249,7 @@ void BaseConsoleCommander::getDbValue() {
         if (std::strcmp(indexText, "*") == 0) {
             last = db.getNumberOfItems(ident) - 1;
         } else {
-            ident.setIndex(static_cast<std::int32_t>(std::atol(indexText)));
+            ident.setIndex(toLong32(indexText));
             if (!db.isValidIndex(ident)) {
                 consolePrint("Warning: Stated array index nr. out of bounds! Set to zero (0)");
                 ident.setIndex(0);
@@ -226,7 +259,7 @@ void BaseConsoleCommander::getDbValue() {
     }
     const std::int32_t type = db.getType(ident);
     if (*textArgument(3) != '\0') {
-        ident.set(id, static_cast<std::int32_t>(std::atol(textArgument(3))), ident.index());
+        ident.set(id, toLong32(textArgument(3)), ident.index());
     }
     const bool secret = isSecretDataBaseItem(id);
     if (isTextType(type)) {
@@ -265,7 +298,7 @@ void BaseConsoleCommander::setDbValue() {
     DataBaseIdent ident(id, DataBaseIdent::kOwnUnit, 0);
     const bool indexed = *textArgument(3) != '\0';
     if (indexed) {
-        ident.setIndex(static_cast<std::int32_t>(std::atol(textArgument(3))));
+        ident.setIndex(toLong32(textArgument(3)));
         if (!db.isValidIndex(ident)) {
             consolePrint("Error: Stated array index nr. out of bounds!");
             consolePrint("Info: Number of array items on requested DbParam= %d",
@@ -275,7 +308,7 @@ void BaseConsoleCommander::setDbValue() {
     }
     const std::int32_t type = db.getType(ident);
     if (*textArgument(4) != '\0') {
-        ident.set(id, static_cast<std::int32_t>(std::atol(textArgument(4))), ident.index());
+        ident.set(id, toLong32(textArgument(4)), ident.index());
     }
     if (type < DBT_LONG || type > DBT_DOUBLE) {
         // Reported under the command set's name, like the other internal inconsistencies.
@@ -297,7 +330,7 @@ void BaseConsoleCommander::setDbValue() {
 
 void BaseConsoleCommander::dbHead(bool set) {
     // An index outside 1..5 is reported by the proxy and changes nothing.
-    const auto index = static_cast<std::int32_t>(std::atol(textArgument(1)));
+    const std::int32_t index = toLong32(textArgument(1));
     if (set) {
         dataProxySetText(index, ZEBString(textArgument(2)));
         return;

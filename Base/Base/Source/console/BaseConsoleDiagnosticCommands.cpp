@@ -155,12 +155,12 @@ void BaseConsoleCommander::nvBankInfo() {
 
 void BaseConsoleCommander::keyLedCommand(std::int32_t code) {
     const bool setLed = code == 59;
+    ensureKeyLedDriver();
     if (setLed && (numericArgument(1) < 0 || numericArgument(1) > 4)) {
         consolePrint("setled setType keyId allocHwUnit");
         consolePrint("setType: 0=off, 1=flash low, 2=flash medium, 3=flash high, 4=on");
         return;
     }
-    ensureKeyLedDriver();
     // The panel layer's LED and text functions come with the I/O layer: until then no panel
     // is reached, whether a driver exists or not.
     consolePrint(setLed ? "Key/LED driver not available" : "SetText ERROR");

@@ -16,6 +16,7 @@
 #include "Base/ZEBGeneral/Source/file/FileCompressor.h"
 #include "Base/ZEBGeneral/Source/file/FileCopy.h"
 #include "Base/ZEBGeneral/Source/file/FileIdentity.h"
+#include "Base/ZEBGeneral/Source/remotefile/RemoteFileHandlerProvider.h"
 
 namespace {
 
@@ -96,11 +97,6 @@ bool refuseUnknownModule(const ConsolePath& path) {
 
 bool refuseNoFileName(const ConsolePath& path) {
     return refuse(path.path.isEmpty(), "No file name");
-}
-
-// File-time requests may only name a file on the own module.
-bool refuseForeignModule(std::int32_t module) {
-    return refuse(module != ownHwUnitNo(), "Disk Not Available");
 }
 
 // A destination without a file name takes the source's.
@@ -225,11 +221,11 @@ bool BaseConsoleCommander::runFileCommand(std::int32_t code) {
         return true;
     case 86:
     case 87:
-        fileTimes(false);
+        fileTimes(false, code == 86);
         return true;
     case 88:
     case 89:
-        fileTimes(true);
+        fileTimes(true, code == 88);
         return true;
     case 94:
         createTarball();
@@ -465,12 +461,24 @@ void BaseConsoleCommander::broadcastFile() {
     }
 }
 
-void BaseConsoleCommander::fileTimes(bool set) {
+void BaseConsoleCommander::fileTimes(bool set, bool overCan) {
     ConsolePath path;
     if (!parseOnCurrentModule(*this, textArgument(1), path)) {
         return;
     }
-    if (refuseNoFileName(path) || !pathAllowed(path) || refuseForeignModule(path.module)) {
+    if (refuseNoFileName(path) || !pathAllowed(path)) {
+        return;
+    }
+    if (path.module != ownHwUnitNo()) {
+        // Another module's file: its times travel through a remote file handler. The CAN
+        // file handler has no time requests yet, and the remote-file handler answers what
+        // its layer can serve; either way a refusal reads like a failed local request.
+        const RemoteFileHandlerProvider& remote = RemoteFileHandlerProvider::instance();
+        const bool done = !overCan && (set ? remote.setFileTimes(path.module, path.path.text())
+                                           : remote.getFileTimes(path.module, path.path.text()));
+        if (!done) {
+            consolePrint(set ? "Can't set file time" : "Can't get file time");
+        }
         return;
     }
     std::shared_ptr<ZEBFile> file = ZEBFileFactory().createFile(fileInfoOf(path));

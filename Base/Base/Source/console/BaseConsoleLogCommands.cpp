@@ -32,9 +32,10 @@ constexpr int kCrashTextSize = 2000;
 // The base process kind of the assert log.
 constexpr std::int32_t kAssertLogRole = -1012;
 
-// Reports are made on behalf of process -3 of the own module.
+// Reports are made on behalf of process -3 of the own module, so that the event report
+// routes them as the node's own (to the displays) on every node, not only on node 0.
 ProcessIdent reporter() {
-    return ProcessIdent(-3, ownModuleInstance(), 0);
+    return defaultReportDestination();
 }
 
 std::string localTimeText() {
@@ -171,8 +172,9 @@ void BaseConsoleCommander::dumpCrash() {
 }
 
 void BaseConsoleCommander::saveAssertLog() {
+    // Processes are addressed by node number, which on a display differs from its unit.
     const ProcessIdent assertLog(ProcessMap::instance()->processIdOf(kAssertLogRole, ownModuleKind()), 0,
-                                 ownHwUnitNo());
+                                 ownModuleInstance());
     MailServer* server = MailServer::instance();
     if (server == nullptr || !server->isRegistered(assertLog)) {
         // No assert log runs on this node: nobody would write the file.
