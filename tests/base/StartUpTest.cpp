@@ -9,6 +9,7 @@
 #include "Base/Base/Source/BaseModuleInfo.h"
 #include "Base/Base/Source/Configuration.h"
 #include "Base/Base/Source/EventReport.h"
+#include "Base/Base/Source/ModuleInfo.h"
 #include "Base/Base/Source/NodeState.h"
 #include "Base/Base/Source/StartUpWait.h"
 #include "Base/Base/Source/SystemConfiguration.h"
@@ -159,6 +160,67 @@ TEST(SystemStarterMonitorTest, MemoryLowStateHasTwoThresholdsOfTenPercent) {
     EXPECT_EQ(asserts.count(), 4);
 }
 
+// Each resource enters its low state below its lower threshold, stays low up to its upper
+// one and leaves it there; entering reports the text, the free count and the total.
+TEST(SystemStarterMonitorTest, ResourceLowStatesHaveTwoThresholds) {
+    using R = SystemStarterProcess::Resource;
+    struct Case {
+        R resource;
+        int free;
+        bool lowBefore;
+        bool lowAfter;
+        int asserts;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R::Handles, 32, false, false, 0, nullptr},
+        {R::Handles, 31, false, true, 3, "Free handles limit exceeded"},
+        {R::Handles, 38, true, true, 0, nullptr},
+        {R::Handles, 39, true, false, 1, "Free handles is below limit"},
+        {R::Objects, 31, false, true, 3, "Free objects limit exceeded"},
+        {R::Objects, 39, true, false, 1, "Free objects is below limit"},
+        {R::Types, 3, false, false, 0, nullptr},
+        {R::Types, 2, false, true, 3, "Free types limit exceeded"},
+        {R::Types, 3, true, true, 0, nullptr},
+        {R::Types, 4, true, false, 1, "Free types is below limit"},
+    };
+    for (const Case& c : cases) {
+        zeb::test::AssertReportRecorder asserts;
+        EXPECT_EQ(SystemStarterProcess::checkResource(c.resource, c.free, c.lowBefore), c.lowAfter) << c.free;
+        EXPECT_EQ(asserts.count(), c.asserts) << c.free;
+        if (c.text != nullptr) {
+            EXPECT_TRUE(asserts.contains(c.text)) << c.text;
+        }
+    }
+}
+
+// The start command names its unit by its CAN priority; only "every unit" sends 0, so the
+// first boom (unit 0) does not start every slave at once.
+TEST(SystemStarterMonitorTest, StartCommandsAddressTheirUnit) {
+    BaseModuleInfo module{BaseModuleInfo::kKindDisp, 0};
+    const CanMailRecord boom1 = SystemStarterProcess::startCommand(0, 0);
+    EXPECT_EQ(boom1.identity.functionCode, 0);
+    EXPECT_TRUE(boom1.identity.broadcast);
+    EXPECT_EQ(boom1.length, 2);
+    EXPECT_EQ(boom1.data[0], 1);
+    EXPECT_EQ(boom1.data[1], canPriority(0, 0));
+    EXPECT_NE(boom1.data[1], 0);
+    EXPECT_EQ(SystemStarterProcess::startCommand(0, 11).data[1], canPriority(0, 11));
+    EXPECT_EQ(SystemStarterProcess::startCommand(1, SystemStarterProcess::kAllUnits).data[1], 0);
+}
+
+TEST(SystemStarterMonitorTest, ActualDateAndTimeItemValues) {
+    CalendarTime time;
+    time.year = 2026;
+    time.month = 3;
+    time.day = 7;
+    time.hour = 9;
+    time.minute = 5;
+    time.second = 59;
+    EXPECT_EQ(SystemStarterProcess::actualDateValue(time), 20260307);
+    EXPECT_EQ(SystemStarterProcess::actualTimeValue(time), 905);
+}
+
 TEST(StartUpWaitTest, AWaitWithoutLimitTellsWhatItWaitsFor) {
     g_lines.clear();
     startup::setLineSink(&catchLine);
@@ -206,7 +268,7 @@ public:
 // Runs the framework's order of steps with nothing behind them, recording the order.
 class RecordingInit : public BaseInitBase {
 public:
-    RecordingInit(char** argv) : BaseInitBase(0, 2, argv) {}
+    explicit RecordingInit(char** argv, std::int32_t moduleKind = 0) : BaseInitBase(moduleKind, 2, argv) {}
     void startRuntime(const std::uint32_t*, const std::uint32_t*) override { steps.push_back(0); }
     void appPreInit() override { steps.push_back(2); }
     void startSystem(std::int32_t, bool, std::int32_t) override { steps.push_back(3); }
@@ -270,6 +332,17 @@ TEST(StartUpRunTest, StepsRunInTheirFixedOrder) {
     other.setReportSender(&sender);
     other.run();
     EXPECT_EQ(other.reportSender, sender);
+}
+
+// A display's start-up object makes a display node: module number 1 is hardware unit 11,
+// and its idents carry the node number 1, not the unit.
+TEST(StartUpRunTest, ADisplayKindObjectStartsADisplayNode) {
+    RecordingInit display(g_argv, 1);
+    EXPECT_EQ(ownModuleKind(), 1);
+    EXPECT_EQ(ownHwUnitNo(), 11);
+    display.run();
+    EXPECT_EQ(display.reportSender, ProcessIdent(-2, 0, 1));
+    EXPECT_EQ(defaultReportDestination(), ProcessIdent(-3, 0, 1));
 }
 
 TEST(StartUpRunTest, AnEscapingExceptionIsPrintedAndPassedOn) {

@@ -62,8 +62,7 @@ void BaseAppInit::postDataBase() {
     EventLogProcessFactory::instance().registerNvVariable();
     addNvVariable(-5, 1000, 1);
     new NetworkControlProcess(m_networkControlFlag);
-    zeb::iofbd::GlobalFunctionBlockDiagramService::setProcessIdent(
-        ProcessIdent(kFunctionBlockProcess, 0, m_pModuleInfo->ownModuleNumber()));
+    zeb::iofbd::GlobalFunctionBlockDiagramService::setProcessIdent(ProcessIdent(kFunctionBlockProcess));
     zeb::iofbd::GlobalFunctionBlockDiagramService::create();
 }
 

@@ -216,7 +216,7 @@ int BaseInitBase::run() {
         if (m_pReportSender != nullptr) {
             preStart(*m_pReportSender);
         } else {
-            preStart(ProcessIdent(ProcessIdent::kNoProcess, 0, m_pModuleInfo->ownModuleNumber()));
+            preStart(ProcessIdent(ProcessIdent::kNoProcess, 0, m_pModuleInfo->nodeNumber()));
         }
         return idleForever();
     } catch (const std::exception& e) {
@@ -241,6 +241,9 @@ void BaseInitBase::startRuntime(const std::uint32_t* can0, const std::uint32_t* 
     nodestate::install();
 
     osShellInit(m_pModuleInfo->ownTypeName(), true);
+    // Assertion time tags count in the node's ticks.
+    AssertHandler::instance().setTimeTagFunction(
+        [](const char*, int) { return static_cast<std::int32_t>(oshTickCount()); });
     // Several nodes share one working folder on the PC: each keeps its NV-RAM in its own.
     setNvRamFolder(oshMainFolder());
     // The node's main disk is its own folder, written by its logs (the CAN file logs among
@@ -554,7 +557,7 @@ void BaseInit::startAssertLog() {
 void BaseInit::preStart(const ProcessIdent& reportSender) {
     prePreStart();
     MailServer* server = MailServer::instance();
-    if (server != nullptr && server->isRegistered(ProcessIdent(kIoProcessId, 0, ownHwUnitNo()))) {
+    if (server != nullptr && server->isRegistered(ProcessIdent(kIoProcessId))) {
         int count = 0;
         startup::waitFor("the I/O initialisation", [&count] {
             if (isIoInitialized()) {

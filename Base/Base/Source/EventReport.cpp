@@ -121,7 +121,8 @@ void dispatch(const Report& report, const ProcessIdent& destination) {
 } // namespace
 
 ProcessIdent defaultReportDestination() {
-    return ProcessIdent(-3, 0, ownHwUnitNo());
+    // A ProcessIdent names its node by node number (a display's is 0 to 3, not its unit).
+    return ProcessIdent(-3);
 }
 
 void reportEvent(std::int32_t eventId, const ProcessIdent& destination) {

@@ -10,6 +10,7 @@
 
 #include "Base/Base/Source/CanMail.h"
 #include "Base/Base/Source/Configuration.h"
+#include "Base/Base/Source/DataBase.h"
 #include "Base/Base/Source/EventReport.h"
 #include "Base/Base/Source/IoControlMails.h"
 #include "Base/Base/Source/ModuleInfo.h"
@@ -20,11 +21,14 @@
 #include "Base/Hw/Posix/OsShell.h"
 #include "Base/ZEBBasic/Include/ZEBList.h"
 #include "Base/ZEBBasic/Source/AssertHandler.h"
+#include "Base/ZEBBasic/Source/DataBaseIdent.h"
 #include "Base/ZEBBasic/Source/ZEBDateTime.h"
 #include "Base/ZEBBasic/Source/ZEBPlatformSpecific.h"
 #include "Base/ZEBBasic/Source/time/CalendarTime.h"
 #include "Base/ZEBGeneral/Source/Exception/GlobalSafetyActuationConfigurationProvider.h"
+#include "Base/ZEBGeneral/Source/DataBaseTable.h"
 #include "Base/ZEBGeneral/Source/ICan.h"
+#include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "Base/ZEBGeneral/Source/MailServer.h"
 #include "Base/ZEBGeneral/Source/OsShell.h"
 #include "Base/ZEBGeneral/Source/UnitStatusCollection.h"
@@ -36,6 +40,10 @@ constexpr std::uint16_t kConfigurationCfc = 14;
 constexpr std::uint16_t kStartCfc = 0;
 constexpr std::uint16_t kTimeCfc = 2;
 constexpr std::int32_t kEventModuleError = -99955;
+constexpr std::int32_t kRigIdLowItem = -163;   // DBI_RIGID_LOW_PART
+constexpr std::int32_t kRigIdHighItem = -164;  // DBI_RIGID_HIGH_PART
+constexpr std::int32_t kActualDateItem = -165; // DBI_ACTUAL_DATE
+constexpr std::int32_t kActualTimeItem = -166; // DBI_ACTUAL_TIME
 
 std::mutex g_timingMutex;
 SystemStarterProcess::Timing g_timing;
@@ -43,6 +51,14 @@ SystemStarterProcess::Timing g_timing;
 [[noreturn]] void sleepForever() {
     for (;;) {
         oshSleep(10000);
+    }
+}
+
+// Only into an item the node's tables define: a node built without it has nothing to keep.
+void writeOwnLong(std::int32_t item, std::int32_t value) {
+    if (DataBaseTable::instance().findRow(item) != nullptr) {
+        IZEBDataBase items;
+        items.setLong(DataBaseIdent(item, DataBaseIdent::kOwnUnit, 0), value);
     }
 }
 
@@ -94,13 +110,18 @@ void SystemStarterProcess::run() {
     monitorLoop();
 }
 
-void SystemStarterProcess::sendStartCommand(std::uint16_t net, std::int32_t hwUnit) {
+CanMailRecord SystemStarterProcess::startCommand(std::uint16_t net, std::int32_t hwUnit) {
     CanMailRecord mail;
     mail.identity = broadcastOn(net, kStartCfc);
     mail.length = 2;
     mail.data[0] = 1;
-    mail.data[1] = static_cast<std::uint8_t>(hwUnit == 0 && net == 0 ? 0 : canPriority(net, hwUnit));
-    ICan::sendMail(mail, false);
+    // Unit 0 is the first boom, not "every unit": a slave starts on 0 in data[1].
+    mail.data[1] = static_cast<std::uint8_t>(hwUnit == kAllUnits ? 0 : canPriority(net, hwUnit));
+    return mail;
+}
+
+void SystemStarterProcess::sendStartCommand(std::uint16_t net, std::int32_t hwUnit) {
+    ICan::sendMail(startCommand(net, hwUnit), false);
 }
 
 void SystemStarterProcess::startLocalModules() {
@@ -199,7 +220,7 @@ int SystemStarterProcess::aliveWait(OSH_Mailbox mailbox) {
         ++handled;
     }
     if (handled > 0) {
-        reportEvent(kEventModuleError, ProcessIdent(-3, 0, own));
+        reportEvent(kEventModuleError, defaultReportDestination());
     }
     return handled;
 }
@@ -352,6 +373,11 @@ SystemStarterProcess::Outcome SystemStarterProcess::slaveSequence(OSH_Mailbox ma
     startLocalModules();
     setSystemStarted();
     startup::print("System started");
+    if (ownModuleKind() == 0) {
+        const SerialNoConf& serial = SerialNoConf::instance();
+        writeOwnLong(kRigIdHighItem, serial.serialNumberHigh());
+        writeOwnLong(kRigIdLowItem, serial.serialNumberLow());
+    }
     return Outcome::Started;
 }
 
@@ -371,6 +397,44 @@ bool SystemStarterProcess::checkMemory(std::uint64_t available, std::uint64_t to
     return low;
 }
 
+namespace {
+struct ResourceLimits {
+    double enterBelow;
+    double leaveAt;
+    int total;
+    const char* exceeded;
+    const char* recovered;
+};
+constexpr ResourceLimits kResourceLimits[] = {
+    {31.5, 38.5, 350, "Free handles limit exceeded", "Free handles is below limit"},
+    {31.5, 38.5, 350, "Free objects limit exceeded", "Free objects is below limit"},
+    {2.88, 3.52, 32, "Free types limit exceeded", "Free types is below limit"},
+};
+} // namespace
+
+bool SystemStarterProcess::checkResource(Resource resource, int free, bool low) {
+    const ResourceLimits& limits = kResourceLimits[static_cast<int>(resource)];
+    if (!low && free < limits.enterBelow) {
+        ZEB_ASSERT_FORMAT("%s", limits.exceeded);
+        ZEB_ASSERT_VALUE(free);
+        ZEB_ASSERT_VALUE(limits.total);
+        return true;
+    }
+    if (low && free >= limits.leaveAt) {
+        ZEB_ASSERT_FORMAT("%s", limits.recovered);
+        return false;
+    }
+    return low;
+}
+
+std::int32_t SystemStarterProcess::actualDateValue(const CalendarTime& time) {
+    return time.year * 10000 + time.month * 100 + time.day;
+}
+
+std::int32_t SystemStarterProcess::actualTimeValue(const CalendarTime& time) {
+    return time.hour * 100 + time.minute;
+}
+
 void SystemStarterProcess::monitorLoop() {
     ZEBList<std::int32_t> booms;
     SystemConfiguration::instance().collectPresentBooms(booms);
@@ -379,6 +443,7 @@ void SystemStarterProcess::monitorLoop() {
         connected[hwUnitOf(0, boom)] = true;
     }
     ICan::registerReceiver(m_mailbox, broadcastOn(0, kTimeCfc));
+    int cycles = 0;
     for (;;) {
         CanMailRecord mail;
         if (oshReceiveMailTimeout(m_mailbox, &mail, 1000)) {
@@ -390,7 +455,7 @@ void SystemStarterProcess::monitorLoop() {
             continue;
         }
         MailServer* server = MailServer::instance();
-        const ProcessIdent ioProcess(-11, 0, ownHwUnitNo());
+        const ProcessIdent ioProcess(-11); // the mailbox is under the own node number
         if (server != nullptr && server->isRegistered(ioProcess)) {
             const bool alive = SystemConfiguration::instance().allConfiguredUnitsAlive();
             if (alive != m_lastAlive) {
@@ -407,9 +472,35 @@ void SystemStarterProcess::monitorLoop() {
             const bool alive = SystemConfiguration::instance().isHwUnitAlive(unit);
             if (alive != state) {
                 state = alive;
+                if (DataBase* dataBase = DataBase::instance()) {
+                    if (alive) {
+                        dataBase->moduleConnected(unit);
+                    } else {
+                        dataBase->moduleDisconnected(unit);
+                    }
+                }
                 startup::print("SystemStarterProcess: %s %s", alive ? "Connect" : "Disconnect",
                                nodeName(unit));
             }
         }
+        if (++cycles == 10) {
+            cycles = 0;
+            if (ownModuleKind() == 0) {
+                CalendarTime now{};
+                platformLocalTime(platformMakeTime(nullptr), now);
+                writeOwnLong(kActualDateItem, actualDateValue(now));
+                writeOwnLong(kActualTimeItem, actualTimeValue(now));
+            }
+        }
+        OSH_MemoryStatus memory{};
+        oshMemoryStatus(memory);
+        m_memoryLow = checkMemory(memory.availablePhysical, memory.totalPhysical, m_memoryLow);
+        int handles = 0;
+        int objects = 0;
+        int types = 0;
+        oshStackLimits(handles, objects, types);
+        m_resourceLow[0] = checkResource(Resource::Handles, handles, m_resourceLow[0]);
+        m_resourceLow[1] = checkResource(Resource::Objects, objects, m_resourceLow[1]);
+        m_resourceLow[2] = checkResource(Resource::Types, types, m_resourceLow[2]);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "Base/ZEBGeneral/Source/CanIdentity.h"
 #include "Base/Hw/Posix/Mailbox.h"
+#include "Base/ZEBBasic/Source/time/CalendarTime.h"
 #include "Base/ZEBGeneral/Source/Task.h"
 
 // The node's part in the common system start: the net master (hardware unit 10) loads the
@@ -37,12 +39,23 @@ public:
     // The master's wait for the node-state frames of the configured nodes; the silent ones
     // are disabled or removed. Returns how many were.
     static int aliveWait(OSH_Mailbox mailbox);
-    // Sends the start command on a net to one unit (0 for all).
+    static constexpr std::int32_t kAllUnits = -1;
+    // The start command on a net for one unit, or for every unit (kAllUnits).
+    static CanMailRecord startCommand(std::uint16_t net, std::int32_t hwUnit);
     static void sendStartCommand(std::uint16_t net, std::int32_t hwUnit);
     static void startLocalModules();
     // The monitor's memory check: enters the low state below 10 % available (reported with
     // the two amounts), leaves it at 10 % or more. Answers the new state.
     static bool checkMemory(std::uint64_t available, std::uint64_t total, bool low);
+    // The monitor's checks of the OS shell's free handles, objects and types: each enters its
+    // low state below its lower threshold (reported with the free count and the total) and
+    // leaves it at its upper one. Answers the new state.
+    enum class Resource { Handles, Objects, Types };
+    static bool checkResource(Resource resource, int free, bool low);
+    // DBI_ACTUAL_DATE (year x 10000 + month x 100 + day) and DBI_ACTUAL_TIME (hour x 100 +
+    // minute) of a local time.
+    static std::int32_t actualDateValue(const CalendarTime& time);
+    static std::int32_t actualTimeValue(const CalendarTime& time);
 
 private:
     static void checkAndRewriteConfigurationFile();
@@ -52,4 +65,5 @@ private:
     bool m_master;
     bool m_lastAlive = true;
     bool m_memoryLow = false;
+    bool m_resourceLow[3] = {false, false, false};
 };
