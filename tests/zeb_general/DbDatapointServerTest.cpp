@@ -31,6 +31,11 @@ enum : std::int32_t {
     kDWord = 15,
     kDouble = 16,
     kWideText = 17,
+    kFloats = 20,
+    kBools = 21,
+    kWords = 22,
+    kDWords = 23,
+    kDoubles = 24,
     kUnknown = 99,
 };
 constexpr std::int32_t kOwnUnit = 2;
@@ -44,6 +49,11 @@ void fillTable(DataBaseTable& table) {
     table.add(DataBaseTableItem(kWord, "DBI_WORD", DBT_WORD, 1, 0, 1, 0, 300, 65535));
     table.add(DataBaseTableItem(kDWord, "DBI_DWORD", DBT_DWORD, 1, 0, 1, 0, 7, 100000));
     table.add(DataBaseTableItem(kDouble, "DBI_DOUBLE", DBT_DOUBLE, 1, 0, 1, -1, 0.5, 1));
+    table.add(DataBaseTableItem(kFloats, "DBI_FLOATS", DBT_FLOAT, 1, 0, 2, -10, 0, 10));
+    table.add(DataBaseTableItem(kBools, "DBI_BOOLS", DBT_BOOL, 1, 0, 2, 0, 0, 1));
+    table.add(DataBaseTableItem(kWords, "DBI_WORDS", DBT_WORD, 1, 0, 2, 0, 0, 65535));
+    table.add(DataBaseTableItem(kDWords, "DBI_DWORDS", DBT_DWORD, 1, 0, 2, 0, 0, 100000));
+    table.add(DataBaseTableItem(kDoubles, "DBI_DOUBLES", DBT_DOUBLE, 1, 0, 2, -1, 0, 1));
 }
 
 // Counts notifications and keeps the value each one saw.
@@ -112,8 +122,107 @@ TEST_F(DbDatapointServerTest, OneDatapointPerElementAndNoneForMissingItems) {
     EXPECT_TRUE(server->supports(config(kLongs)));
     EXPECT_FALSE(server->supports(DatapointConfig(ZEBString("plain"))));
     EXPECT_THROW(server->getLong(DatapointConfig(ZEBString("plain"))), NotSupportedConfigException);
-    EXPECT_THROW(server->getLongVector(DbVectorDatapointConfig(kLongs, kOwnUnit)),
+    EXPECT_THROW(server->getLongVector(VectorDatapointConfig(ZEBString("plain"))),
                  NotSupportedConfigException);
+    EXPECT_THROW(server->getLong(DbVectorDatapointConfig(kLongs, kOwnUnit)), NotSupportedConfigException)
+        << "a whole item has no single-value datapoint";
+}
+
+TEST_F(DbDatapointServerTest, AWholeItemIsAVectorDatapointThatReadsAndWritesTheItem) {
+    const DbVectorDatapointConfig longs(kLongs, kOwnUnit);
+    EXPECT_TRUE(server->supports(longs));
+    LongVectorDatapoint* vector = server->getLongVector(longs);
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(server->getLongVector(longs), vector);
+    EXPECT_FALSE(vector->isIndexed());
+    EXPECT_EQ(vector->getSize(), 3);
+    ZEBVector<std::int32_t> values;
+    vector->get(values);
+    EXPECT_EQ(std::vector<std::int32_t>({values[0], values[1], values[2]}),
+              std::vector<std::int32_t>({5, 5, 5}));
+
+    // The watcher of one element hears of a whole-item write through the database.
+    LongDatapoint* element = server->getLong(config(kLongs, 1));
+    Recorder<LongDatapoint> subscriber;
+    element->subscribe(DatapointSubscription(&subscriber, false, true));
+    handOrders();
+    ZEBVector<std::int32_t> next(3, 0);
+    next[0] = 1;
+    next[1] = 2;
+    next[2] = 1000;
+    vector->set(next);
+    EXPECT_EQ(handle->getLong(at(kLongs, 0)), 1);
+    EXPECT_EQ(handle->getLong(at(kLongs, 2)), 100) << "clamped by the item";
+    vector->get(values);
+    EXPECT_EQ(values[2], 100);
+    handOrders();
+    EXPECT_EQ(subscriber.seen, std::vector<std::int32_t>({2}));
+
+    EXPECT_THROW(vector->set(ZEBVector<std::int32_t>(2, 9)), WrongVectorSizeException);
+    EXPECT_EQ(handle->getLong(at(kLongs, 0)), 1) << "a refused write changes nothing";
+    Recorder<LongDatapoint> refused;
+    EXPECT_THROW(vector->subscribe(DatapointSubscription(&refused, false, true)),
+                 zeb::exception::NotSupportedOperationException);
+
+    EXPECT_EQ(server->getFloatVector(longs), nullptr) << "a long item has no float vector";
+    EXPECT_EQ(server->getLongVector(DbVectorDatapointConfig(kUnknown, kOwnUnit)), nullptr);
+}
+
+namespace {
+// Writes two elements through the server's vector datapoint and reads them back.
+template <class V, class E>
+bool twoElementsRoundTrip(V* vector, const IZEBDataBase& handle, std::int32_t id, E first, E second) {
+    if (vector == nullptr || vector->getSize() != 2) {
+        return false;
+    }
+    ZEBVector<E> values(2, E{});
+    values[0] = first;
+    values[1] = second;
+    vector->set(values, true);
+    ZEBVector<E> back;
+    vector->get(back);
+    std::vector<E> inItem;
+    const DataBaseIdent ident(id, kOwnUnit, 0);
+    const bool read = detail::DbVectorAccess<E>::read(handle, ident, inItem);
+    return read && back.size() == 2 && back[0] == first && back[1] == second && inItem.size() == 2 &&
+           inItem[0] == first && inItem[1] == second;
+}
+} // namespace
+
+TEST_F(DbDatapointServerTest, EveryVectorKindReachesItsItem) {
+    const struct {
+        const char* what;
+        std::function<bool()> roundTrip;
+    } cases[] = {
+        {"float",
+         [&] {
+             return twoElementsRoundTrip(server->getFloatVector(DbVectorDatapointConfig(kFloats, kOwnUnit)),
+                                         *handle, kFloats, 1.5f, -2.25f);
+         }},
+        {"bool",
+         [&] {
+             return twoElementsRoundTrip(server->getBoolVector(DbVectorDatapointConfig(kBools, kOwnUnit)),
+                                         *handle, kBools, true, false);
+         }},
+        {"word",
+         [&] {
+             return twoElementsRoundTrip(server->getWordVector(DbVectorDatapointConfig(kWords, kOwnUnit)),
+                                         *handle, kWords, std::uint16_t{40000}, std::uint16_t{7});
+         }},
+        {"dword",
+         [&] {
+             return twoElementsRoundTrip(server->getDWordVector(DbVectorDatapointConfig(kDWords, kOwnUnit)),
+                                         *handle, kDWords, 99999u, 3u);
+         }},
+        {"double",
+         [&] {
+             return twoElementsRoundTrip(server->getDoubleVector(DbVectorDatapointConfig(kDoubles, kOwnUnit)),
+                                         *handle, kDoubles, -0.5, 0.75);
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.roundTrip()) << c.what;
+    }
 }
 
 TEST_F(DbDatapointServerTest, SetWritesTheItemAndNotifiesOnceEvenWhenTheOrderComesBack) {

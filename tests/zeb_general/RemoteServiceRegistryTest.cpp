@@ -28,6 +28,7 @@ using servicetest::TestNode;
 using servicetest::TestService;
 using zeb::kvtnet::node::EvKvtNodeAvailable;
 using zeb::kvtnet::node::KvtNodePtr;
+using zeb::kvtnet::node::detail::KvtNodeProxy;
 using zeb::service::ServiceEndPointPtr;
 using zeb::service::detail::AddRemoteSubscriberCmd;
 using zeb::service::detail::InternalSubscription;
@@ -63,6 +64,11 @@ TEST(IsSameNode, ByObjectThenGuidThenAddress) {
         {"other GUID, other address", spA, std::make_shared<TestNode>(2, 2), false},
         {"one empty", spA, nullptr, false},
         {"both empty", nullptr, nullptr, true},
+        // Nodes whose address query fails: the own node before the network gave it an
+        // address, a node read from an archive and known by its GUID only.
+        {"unresolved node, same GUID", spA, std::make_shared<KvtNodeProxy>(spA->getGuid()), true},
+        {"unresolved node, other GUID", spA, std::make_shared<KvtNodeProxy>(TestNode(3, 1).getGuid()), false},
+        {"own node without address", zeb::kvtnet::node::localKvtNode(), spA, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.same, isSameNode(c.a, c.b)) << c.what;

@@ -146,12 +146,18 @@ TEST_F(LocalRegistry, RemovingANodesSubscribersKeepsTheOthers) {
         std::make_shared<InternalSubscription>(wants<TestAvailable>(), borrowed(fromA), spNodeA));
     registry.addSubscriber(
         std::make_shared<InternalSubscription>(wants<TestAvailable>(), borrowed(fromB), spNodeB));
+    // One of the own node, whose address is not known before the network gives it one: it
+    // is compared by GUID only and stays.
+    RecordingDispatcher fromHere;
+    registry.addSubscriber(std::make_shared<InternalSubscription>(wants<TestAvailable>(), borrowed(fromHere),
+                                                                  zeb::kvtnet::node::localKvtNode()));
     registry.removeSubscribersOfNode(spNodeAAgain);
-    EXPECT_EQ(1u, registry.subscriberCount());
+    EXPECT_EQ(2u, registry.subscriberCount());
     client.publish(TestAvailable(someEndPoint()));
     context.events.process();
     EXPECT_EQ(0u, fromA.count());
     EXPECT_EQ(1u, fromB.count());
+    EXPECT_EQ(1u, fromHere.count());
 }
 
 TEST_F(LocalRegistry, TheClientDeliversASubscriberCommandWithTheRegistryAsSender) {

@@ -25,7 +25,8 @@ DbDatapointServer::DbDatapointServer(const IZEBDataBase& db, const ProcessIdent&
                                      zeb::mail::IMailService* mailService)
     : m_db(db), m_owner(owner), m_mailService(mailService), m_longs(db, owner), m_floats(db, owner),
       m_bools(db, owner), m_strings(db, owner), m_wideStrings(db, owner), m_words(db, owner),
-      m_dwords(db, owner), m_doubles(db, owner) {
+      m_dwords(db, owner), m_doubles(db, owner), m_longVectors(db), m_floatVectors(db), m_boolVectors(db),
+      m_wordVectors(db), m_dwordVectors(db), m_doubleVectors(db) {
     if (m_mailService != nullptr) {
         m_mailService->addMailHandler(this);
     }
@@ -42,11 +43,20 @@ bool DbDatapointServer::supportsGroup(const GroupConfig&) const {
 }
 
 bool DbDatapointServer::supports(const DatapointConfig& config) const {
-    return dynamic_cast<const DbDatapointConfig*>(&config) != nullptr;
+    return dynamic_cast<const DbDatapointConfig*>(&config) != nullptr ||
+           dynamic_cast<const DbVectorDatapointConfig*>(&config) != nullptr;
 }
 
 const DbDatapointConfig& DbDatapointServer::checked(const DatapointConfig& config) const {
     const auto* dbConfig = dynamic_cast<const DbDatapointConfig*>(&config);
+    if (dbConfig == nullptr) {
+        ZEB_THROW(NotSupportedConfigException, config);
+    }
+    return *dbConfig;
+}
+
+const DbVectorDatapointConfig& DbDatapointServer::checkedVector(const VectorDatapointConfig& config) const {
+    const auto* dbConfig = dynamic_cast<const DbVectorDatapointConfig*>(&config);
     if (dbConfig == nullptr) {
         ZEB_THROW(NotSupportedConfigException, config);
     }
@@ -79,22 +89,22 @@ DoubleDatapoint* DbDatapointServer::getDouble(const DatapointConfig& config) {
 }
 
 LongVectorDatapoint* DbDatapointServer::getLongVector(const VectorDatapointConfig& config) {
-    ZEB_THROW(NotSupportedConfigException, config);
+    return m_longVectors.get(checkedVector(config));
 }
 FloatVectorDatapoint* DbDatapointServer::getFloatVector(const VectorDatapointConfig& config) {
-    ZEB_THROW(NotSupportedConfigException, config);
+    return m_floatVectors.get(checkedVector(config));
 }
 BoolVectorDatapoint* DbDatapointServer::getBoolVector(const VectorDatapointConfig& config) {
-    ZEB_THROW(NotSupportedConfigException, config);
+    return m_boolVectors.get(checkedVector(config));
 }
 WordVectorDatapoint* DbDatapointServer::getWordVector(const VectorDatapointConfig& config) {
-    ZEB_THROW(NotSupportedConfigException, config);
+    return m_wordVectors.get(checkedVector(config));
 }
 DWordVectorDatapoint* DbDatapointServer::getDWordVector(const VectorDatapointConfig& config) {
-    ZEB_THROW(NotSupportedConfigException, config);
+    return m_dwordVectors.get(checkedVector(config));
 }
 DoubleVectorDatapoint* DbDatapointServer::getDoubleVector(const VectorDatapointConfig& config) {
-    ZEB_THROW(NotSupportedConfigException, config);
+    return m_doubleVectors.get(checkedVector(config));
 }
 
 IGroup* DbDatapointServer::getGroup(const GroupConfig& config) {

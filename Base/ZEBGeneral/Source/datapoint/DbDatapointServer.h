@@ -13,6 +13,7 @@
 #include "Base/ZEBGeneral/Source/datapoint/DbDatapointConfig.h"
 #include "Base/ZEBGeneral/Source/datapoint/IDatapointServer.h"
 #include "Base/ZEBGeneral/Source/datapoint/detail/DbDatapoint.h"
+#include "Base/ZEBGeneral/Source/datapoint/detail/DbVectorDatapoint.h"
 #include "Base/ZEBGeneral/Source/mail/IMailHandler.h"
 
 class ZEBMail;
@@ -99,10 +100,41 @@ private:
     std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::unique_ptr<Point>>> m_points;
 };
 
+// The whole-item datapoints of one element kind I, by item and unit; created on first
+// request and living as long as the table.
+template <class I> class TypedDbVectorProvider {
+public:
+    using Point = DbVectorDatapoint<I>;
+
+    explicit TypedDbVectorProvider(const IZEBDataBase& db) : m_db(db) {}
+
+    // Null when the item does not exist or holds another kind of value.
+    Point* get(const DbVectorDatapointConfig& config) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const std::pair<std::int32_t, std::int32_t> key{config.getItemId(), config.getNode()};
+        auto it = m_points.find(key);
+        if (it != m_points.end()) {
+            return it->second.get();
+        }
+        if (m_db.getType(DataBaseIdent(config.getItemId(), config.getNode(), 0)) != Point::Access::kType) {
+            return nullptr;
+        }
+        auto point =
+            std::make_unique<Point>(std::shared_ptr<const DbVectorDatapointConfig>(config.clone()), m_db);
+        return m_points.emplace(key, std::move(point)).first->second.get();
+    }
+
+private:
+    IZEBDataBase m_db;
+    std::mutex m_lock;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::unique_ptr<Point>> m_points;
+};
+
 } // namespace detail
 
 // A datapoint server over database items: for a DbDatapointConfig it gives the datapoint of
 // that item element, created on first request and shared afterwards, owned by the server.
+// A DbVectorDatapointConfig gives the whole item as a vector datapoint in the same way.
 // A missing item (or one of another value kind) gives null; other configurations fail.
 //
 // Changes made in the database reach the datapoints as change notices to the owner process.
@@ -133,7 +165,7 @@ public:
     DWordDatapoint* getDWord(const DatapointConfig& config) override;
     DoubleDatapoint* getDouble(const DatapointConfig& config) override;
 
-    // Vector items are not offered by this server.
+    // Whole items, for a DbVectorDatapointConfig.
     LongVectorDatapoint* getLongVector(const VectorDatapointConfig& config) override;
     FloatVectorDatapoint* getFloatVector(const VectorDatapointConfig& config) override;
     BoolVectorDatapoint* getBoolVector(const VectorDatapointConfig& config) override;
@@ -162,6 +194,7 @@ public:
 private:
     bool handleMail(zeb::mail::MailEvent& event) override;
     const DbDatapointConfig& checked(const DatapointConfig& config) const;
+    const DbVectorDatapointConfig& checkedVector(const VectorDatapointConfig& config) const;
 
     IZEBDataBase m_db;
     ProcessIdent m_owner;
@@ -174,6 +207,12 @@ private:
     detail::TypedDbDatapointProvider<WordDatapoint> m_words;
     detail::TypedDbDatapointProvider<DWordDatapoint> m_dwords;
     detail::TypedDbDatapointProvider<DoubleDatapoint> m_doubles;
+    detail::TypedDbVectorProvider<LongVectorDatapoint> m_longVectors;
+    detail::TypedDbVectorProvider<FloatVectorDatapoint> m_floatVectors;
+    detail::TypedDbVectorProvider<BoolVectorDatapoint> m_boolVectors;
+    detail::TypedDbVectorProvider<WordVectorDatapoint> m_wordVectors;
+    detail::TypedDbVectorProvider<DWordVectorDatapoint> m_dwordVectors;
+    detail::TypedDbVectorProvider<DoubleVectorDatapoint> m_doubleVectors;
 };
 
 } // namespace zeb::datapoint

@@ -27,8 +27,18 @@ bool isSameNode(const zeb::kvtnet::node::KvtNodePtr& a, const zeb::kvtnet::node:
     if (a->getGuid() == b->getGuid()) {
         return true;
     }
-    const zeb::kvtnet::service::AddressPtr spA = a->getAddress();
-    const zeb::kvtnet::service::AddressPtr spB = b->getAddress();
+    // A node whose address is not known yet (the own node before the network gave it one, a
+    // node known by its GUID only) cannot be shown to be the other one. Letting the failure
+    // out would end the registry context's loop in the middle of removing a node's
+    // subscribers.
+    zeb::kvtnet::service::AddressPtr spA;
+    zeb::kvtnet::service::AddressPtr spB;
+    try {
+        spA = a->getAddress();
+        spB = b->getAddress();
+    } catch (const zeb::exception::BaseException&) {
+        return false;
+    }
     if (!spA || !spB) {
         return false;
     }

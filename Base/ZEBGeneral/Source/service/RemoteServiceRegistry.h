@@ -46,7 +46,8 @@ private:
 };
 
 // True for the same object, for equal GUIDs, or for addresses that the global address
-// comparator finds equal. An empty pointer is the same only as another empty one.
+// comparator finds equal. An empty pointer is the same only as another empty one; a node
+// whose address cannot be had is the same only by object or GUID.
 bool isSameNode(const zeb::kvtnet::node::KvtNodePtr& a, const zeb::kvtnet::node::KvtNodePtr& b);
 
 } // namespace zeb::service::detail

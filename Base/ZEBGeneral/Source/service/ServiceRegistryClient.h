@@ -25,4 +25,9 @@ private:
     zeb::events::IEventService* m_pRegistryEventService;
 };
 
+// Some callers name it among the registry's own parts.
+namespace detail {
+using zeb::service::ServiceRegistryClient;
+}
+
 } // namespace zeb::service
