@@ -23,6 +23,7 @@
 #include "Base/ZEBGeneral/Source/IZEBDataBase.h"
 #include "Base/ZEBGeneral/Source/ZEBDiskFile.h"
 #include "Base/ZEBGeneral/Source/ZEBRamFile.h"
+#include "Base/ZEBGeneral/Source/datapoint/detail/DbVectorDatapoint.h"
 #include "Base/ZEBGeneral/Source/datapoint/TypedDatapoints.h"
 #include "Base/ZEBGeneral/Source/datapoint/detail/DbDatapoint.h"
 
@@ -430,15 +431,18 @@ void BaseConsoleCommander::dbPerfTest() {
     }
     report("Set/Get vector db var, old command");
 
+    // The whole item as one vector datapoint.
+    zeb::datapoint::detail::DbVectorDatapoint<zeb::datapoint::LongVectorDatapoint> vector(
+        std::make_shared<const zeb::datapoint::DbVectorDatapointConfig>(id, DataBaseIdent::kOwnUnit), db);
+    ZEBVector<std::int32_t> vectorValues(count, 0);
+    ZEBVector<std::int32_t> vectorBack;
     begin();
     for (std::int32_t i = 0; i < 10000; ++i) {
-        std::fill(values.begin(), values.end(), i);
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            points[k]->set(values[k]);
+        for (std::int32_t k = 0; k < count; ++k) {
+            vectorValues[k] = i;
         }
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            back[k] = points[k]->get();
-        }
+        vector.set(vectorValues);
+        vector.get(vectorBack);
     }
     report("Set/Get vector db var, DataBaseVariable");
 }
