@@ -32,6 +32,7 @@
 #include "Base/ZEBGeneral/Source/MailServer.h"
 #include "Base/ZEBGeneral/Source/OsShell.h"
 #include "Base/ZEBGeneral/Source/UnitStatusCollection.h"
+#include "Base/ZEBGeneral/Source/DataBaseItemIds.h"
 #include "Base/ZEBGeneral/Source/ZEBMail.h"
 
 namespace {
@@ -40,10 +41,10 @@ constexpr std::uint16_t kConfigurationCfc = 14;
 constexpr std::uint16_t kStartCfc = 0;
 constexpr std::uint16_t kTimeCfc = 2;
 constexpr std::int32_t kEventModuleError = -99955;
-constexpr std::int32_t kRigIdLowItem = -163;   // DBI_RIGID_LOW_PART
-constexpr std::int32_t kRigIdHighItem = -164;  // DBI_RIGID_HIGH_PART
-constexpr std::int32_t kActualDateItem = -165; // DBI_ACTUAL_DATE
-constexpr std::int32_t kActualTimeItem = -166; // DBI_ACTUAL_TIME
+constexpr std::int32_t kRigIdLowItem = DBI_RIGID_LOW_PART;
+constexpr std::int32_t kRigIdHighItem = DBI_RIGID_HIGH_PART;
+constexpr std::int32_t kActualDateItem = DBI_ACTUAL_DATE;
+constexpr std::int32_t kActualTimeItem = DBI_ACTUAL_TIME;
 
 std::mutex g_timingMutex;
 SystemStarterProcess::Timing g_timing;
