@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <boost/ptr_container/exception.hpp>
+
+#include "Base/ZEBBasic/Source/BaseException.h"
 #include "Base/ZEBGeneral/Source/event/EventRepublisher.h"
 #include "Base/ZEBGeneral/Source/event/IEventSubscription.h"
 #include "Base/ZEBGeneral/Source/event/TimeStampedEvent.h"
@@ -174,6 +179,116 @@ TEST_F(RepublisherSteps, AnOverdueReplayHandsOverWhatItHeldAtTheBound) {
     republisher.publish(numbered(1, 3));
     settle(republisher); // the late done report finds nothing pending
     EXPECT_EQ(receiver.snapshot().size(), 3u) << "later events are the registry's to deliver";
+}
+
+TEST_F(RepublisherSteps, TheThousandAndFirstPendingSubscriptionIsRefusedAndTheOthersStayPending) {
+    EventRepublisher republisher(&registryService, &republishService);
+    std::vector<SourceSubscription> subscriptions(EventRepublisher::kMaximumPending + 1,
+                                                  SourceSubscription({1}));
+    for (std::uint32_t i = 0; i < EventRepublisher::kMaximumPending; ++i) {
+        republisher.republish(&subscriptions[i], &receiver);
+    }
+    SourceSubscription& refused = subscriptions.back();
+    try {
+        republisher.republish(&refused, &receiver);
+        ADD_FAILURE() << "no exception";
+    } catch (const zeb::assert::AssertLessFailure<unsigned>& e) {
+        EXPECT_EQ(e.variableName(), "size()");
+    }
+    EXPECT_FALSE(republisher.isPending(&refused));
+    EXPECT_EQ(republishService.dispatched, static_cast<int>(EventRepublisher::kMaximumPending))
+        << "no replay requested for the refused one";
+
+    // The others hold back and then deliver as before.
+    republisher.publish(numbered(1, 1));
+    for (std::uint32_t i = 0; i < EventRepublisher::kMaximumPending; ++i) {
+        ASSERT_TRUE(republisher.isPending(&subscriptions[i])) << i;
+    }
+    settle(republisher);
+    for (std::uint32_t i = 0; i < EventRepublisher::kMaximumPending; ++i) {
+        ASSERT_FALSE(republisher.isPending(&subscriptions[i])) << i;
+    }
+    EXPECT_EQ(receiver.snapshot().size(), static_cast<std::size_t>(EventRepublisher::kMaximumPending));
+    // Their queues are back in the pool: a new subscription is taken again.
+    republisher.republish(&refused, &receiver);
+    EXPECT_TRUE(republisher.isPending(&refused));
+}
+
+namespace {
+
+// The reply end of replays: keeps every done report.
+class DoneReports : public zeb::events::IEventDispatcher {
+public:
+    void dispatch(const EventPtr& spEvent) override {
+        auto* done = dynamic_cast<const zeb::events::detail::RepublishDoneEvent*>(spEvent.get());
+        ASSERT_NE(done, nullptr);
+        reports.emplace_back(done->subscription().get(), done->dispatcher());
+    }
+    std::vector<std::pair<const zeb::events::IEventSubscription*, zeb::events::IEventDispatcher*>> reports;
+};
+
+} // namespace
+
+// The thread alone, driven step by step: every request ends in exactly one done report, and
+// the stamps count every push, also those made while no filter listened.
+TEST(RepublishThreadTest, EveryRequestEndsInOneReportAndStampsCountEveryPush) {
+    zeb::test::FakeEventService service;
+    zeb::events::detail::RepublishThread thread(&service);
+    Receiver receiver;
+    DoneReports done;
+    auto spAll = std::make_shared<const SourceSubscription>();
+    auto spOther = std::make_shared<const SourceSubscription>(std::vector<int>{2});
+
+    thread.republish(spAll, &receiver, &done);
+    service.process();
+    EXPECT_TRUE(receiver.snapshot().empty());
+    ASSERT_EQ(done.reports.size(), 1u) << "reported with no filter at all";
+    EXPECT_EQ(done.reports[0].first, spAll.get());
+    EXPECT_EQ(done.reports[0].second, &receiver);
+
+    for (int i = 0; i < 3; ++i) {
+        thread.pushEvent(numbered(1, i));
+    }
+    auto* pFilter = new KeepingFilter();
+    thread.addRepublishFilter(pFilter);
+    thread.pushEvent(numbered(1, 3));
+    service.process();
+    ASSERT_EQ(pFilter->kept.size(), 1u);
+    EXPECT_EQ(pFilter->kept[0].stamp, 3);
+
+    thread.republish(spOther, &receiver, &done);
+    service.process();
+    EXPECT_TRUE(receiver.snapshot().empty()) << "nothing kept matches";
+    EXPECT_EQ(done.reports.size(), 2u);
+
+    thread.republish(spAll, &receiver, &done);
+    service.process();
+    EXPECT_EQ(receiver.snapshot(), (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(done.reports.size(), 3u);
+}
+
+TEST(RepublishThreadTest, ANullFilterIsRefusedAndTheListStaysAsItWas) {
+    zeb::test::FakeEventService service;
+    zeb::events::detail::RepublishThread thread(&service);
+    auto* pFilter = new KeepingFilter();
+    thread.addRepublishFilter(pFilter);
+    service.process();
+    thread.addRepublishFilter(nullptr);
+    try {
+        service.process();
+        ADD_FAILURE() << "no exception";
+    } catch (const boost::bad_pointer& e) {
+        EXPECT_STREQ(e.what(), "Null pointer in 'push_back()'");
+    }
+    thread.pushEvent(numbered(1, 0));
+    service.process();
+    ASSERT_EQ(pFilter->kept.size(), 1u) << "the filter before it still listens";
+    Receiver receiver;
+    DoneReports done;
+    thread.republish(std::make_shared<const SourceSubscription>(), &receiver, &done);
+    service.process();
+    EXPECT_EQ(receiver.snapshot(), (std::vector<std::pair<int, int>>{{1, 0}}));
+    EXPECT_EQ(done.reports.size(), 1u);
 }
 
 // Publishers on several threads hand their events to the registry context while a long replay

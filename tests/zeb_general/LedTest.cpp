@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/Hw/Posix/LedDriver.h"
+#include "Base/Hw/Posix/OsShell.h"
 #include "Base/ZEBGeneral/Source/thread/Led.h"
 #include "ZebGeneralTestSupport.h"
 
@@ -244,6 +245,10 @@ TEST(LedProcessTest, CommandsFromTheMailboxSetTheHeartbeat) {
         oshStartAllProcesses();
         return p;
     }();
+    OSH_ProcessEntry entry;
+    ASSERT_TRUE(oshProcessEntry(static_cast<int>(led->processIndex()), entry));
+    EXPECT_STREQ(entry.name, "LedProcess");
+    EXPECT_EQ(entry.priority, 61);
     {
         std::lock_guard<std::mutex> lock(g_beatMutex);
         g_beats.clear();

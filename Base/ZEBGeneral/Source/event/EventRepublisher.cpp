@@ -2,7 +2,8 @@
 
 #include <mutex>
 
-#include "Base/ZEBBasic/Source/BaseException.h"
+#include <boost/ptr_container/exception.hpp>
+
 #include "Base/ZEBBasic/Source/ConsolePrint.h"
 
 namespace zeb::events {
@@ -38,7 +39,8 @@ void RepublishThread::pushEvent(const EventPtr& spEvent) {
 
 void RepublishThread::handle(const AddRepublishFilterEvent& event) {
     if (event.filter() == nullptr) {
-        ZEB_THROW(zeb::exception::BaseException, "Null pointer in 'push_back()'");
+        // The error an owning pointer list gives, whose text names the refused operation.
+        throw boost::bad_pointer("Null pointer in 'push_back()'");
     }
     m_filters.emplace_back(event.filter());
 }
