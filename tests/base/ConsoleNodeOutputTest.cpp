@@ -25,12 +25,8 @@ using zeb::test::rendered;
 
 // Every line the framework's text output prints; registered for the rest of the process
 // (the registry keeps its outputs).
-class PrintedLines : public ZEBText {
+class PrintedLines : public WriteOnlyText {
 public:
-    bool remove() override { return false; }
-    bool readLine(ZEBString&, bool) override { return false; }
-    bool readLine(char*, int, bool) override { return false; }
-    bool readChar(int&) override { return false; }
     bool writeLine(const ZEBString& text, bool newline) override { return writeText(text.text(), newline); }
     bool writeText(const char* text, bool) override {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -71,13 +71,9 @@ void recordingEntry(void* p) {
 }
 
 // A small text output that keeps the lines written to it.
-class LineText : public ZEBText {
+class LineText : public WriteOnlyText {
 public:
     std::vector<std::string> lines;
-    bool remove() override { return false; }
-    bool readLine(ZEBString&, bool) override { return false; }
-    bool readLine(char*, int, bool) override { return false; }
-    bool readChar(int&) override { return false; }
     bool writeLine(const ZEBString&, bool) override { return false; }
     bool writeText(const char* text, bool newline) override {
         EXPECT_TRUE(newline);

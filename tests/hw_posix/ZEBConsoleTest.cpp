@@ -62,12 +62,8 @@ private:
     int m_pipe[2] = {-1, -1};
 };
 
-class RecordingText : public ZEBText {
+class RecordingText : public WriteOnlyText {
 public:
-    bool remove() override { return false; }
-    bool readLine(ZEBString&, bool) override { return false; }
-    bool readLine(char*, int, bool) override { return false; }
-    bool readChar(int&) override { return false; }
     bool writeLine(const ZEBString& text, bool newline) override {
         lines.push_back(std::string(text.text()) + (newline ? "|nl" : ""));
         return true;

@@ -135,11 +135,17 @@ void writeNonDefaults(ZEBDataBase& db) {
 
 } // namespace
 
-TEST(StandAloneDataBaseTest, ANewNodeStartsWithDefaultsAndARestartKeepsTheStoredValues) {
+// A filled item table and the NV-RAM device a node keeps it in, with assertions recorded.
+class StandAloneDataBaseTest : public ::testing::Test {
+protected:
+    StandAloneDataBaseTest() { fillTable(table); }
+
     zeb::test::AssertReportRecorder asserts;
     DataBaseTable table;
-    fillTable(table);
-    BufferMemoryDevice device(6, 131072, nullptr);
+    BufferMemoryDevice device{6, 131072, nullptr};
+};
+
+TEST_F(StandAloneDataBaseTest, ANewNodeStartsWithDefaultsAndARestartKeepsTheStoredValues) {
     {
         NodeStart node(device, table);
         ZEBDataBase& db = *node.db;
@@ -175,14 +181,10 @@ TEST(StandAloneDataBaseTest, ANewNodeStartsWithDefaultsAndARestartKeepsTheStored
     EXPECT_EQ(0, asserts.count());
 }
 
-TEST(StandAloneDataBaseTest, AChangedTableLayoutResetsEveryItemToItsDefaults) {
-    zeb::test::AssertReportRecorder asserts;
-    DataBaseTable table;
-    fillTable(table);
+TEST_F(StandAloneDataBaseTest, AChangedTableLayoutResetsEveryItemToItsDefaults) {
     DataBaseTable changed;
     fillTable(changed, 6); // one default differs
     ASSERT_NE(table.layoutChecksum(), changed.layoutChecksum());
-    BufferMemoryDevice device(6, 131072, nullptr);
     {
         NodeStart node(device, table);
         writeNonDefaults(*node.db);
@@ -205,11 +207,7 @@ TEST(StandAloneDataBaseTest, AChangedTableLayoutResetsEveryItemToItsDefaults) {
     EXPECT_EQ(0, asserts.count());
 }
 
-TEST(StandAloneDataBaseTest, FailedChecksGiveTheirErrorCodesAndChangeNothing) {
-    zeb::test::AssertReportRecorder asserts;
-    DataBaseTable table;
-    fillTable(table);
-    BufferMemoryDevice device(6, 131072, nullptr);
+TEST_F(StandAloneDataBaseTest, FailedChecksGiveTheirErrorCodesAndChangeNothing) {
     NodeStart node(device, table);
     ZEBDataBase& db = *node.db;
 
@@ -281,14 +279,10 @@ TEST(StandAloneDataBaseTest, FailedChecksGiveTheirErrorCodesAndChangeNothing) {
     EXPECT_LT(db.millisecondsSinceWrite(at(kFloat)), 60000u);
 }
 
-TEST(StandAloneDataBaseTest, ExportAndImportCarryEveryPersistentValueAndNothingElse) {
-    zeb::test::AssertReportRecorder asserts;
-    DataBaseTable table;
-    fillTable(table);
-    BufferMemoryDevice deviceA(6, 131072, nullptr);
+TEST_F(StandAloneDataBaseTest, ExportAndImportCarryEveryPersistentValueAndNothingElse) {
     ZEBDataBaseImage image;
     {
-        NodeStart node(deviceA, table);
+        NodeStart node(device, table);
         writeNonDefaults(*node.db);
         ASSERT_TRUE(node.db->exportImage(image));
         EXPECT_EQ(node.db->nvElementCount(), image.count()) << "memory class 0 only";
@@ -339,11 +333,7 @@ TEST(StandAloneDataBaseTest, ExportAndImportCarryEveryPersistentValueAndNothingE
     EXPECT_EQ(0, asserts.count());
 }
 
-TEST(StandAloneDataBaseTest, AnImageWithSomeElementsChangesExactlyThoseClampedToTheLimits) {
-    zeb::test::AssertReportRecorder asserts;
-    DataBaseTable table;
-    fillTable(table);
-    BufferMemoryDevice device(6, 131072, nullptr);
+TEST_F(StandAloneDataBaseTest, AnImageWithSomeElementsChangesExactlyThoseClampedToTheLimits) {
     NodeStart node(device, table);
     ZEBDataBaseImage image;
     image.put(at(kLongs, 1), DbValue::ofLong(-5000));
@@ -361,11 +351,7 @@ TEST(StandAloneDataBaseTest, AnImageWithSomeElementsChangesExactlyThoseClampedTo
     EXPECT_EQ(0, asserts.count());
 }
 
-TEST(StandAloneDataBaseTest, OnlyOneInstanceMayExist) {
-    zeb::test::AssertReportRecorder asserts;
-    DataBaseTable table;
-    fillTable(table);
-    BufferMemoryDevice device(6, 131072, nullptr);
+TEST_F(StandAloneDataBaseTest, OnlyOneInstanceMayExist) {
     {
         NodeStart node(device, table);
         EXPECT_THROW(StandAloneDataBase(&table, &node.proxy), zeb::assert::AssertLessEqualFailure<int>);
@@ -392,11 +378,7 @@ void recordNotice(const ProcessIdent& subscriber, const DataBaseIdent& ident, st
 }
 } // namespace
 
-TEST(StandAloneDataBaseTest, SubscribersHearOfChangesUntilTheirLastUnsubscription) {
-    zeb::test::AssertReportRecorder asserts;
-    DataBaseTable table;
-    fillTable(table);
-    BufferMemoryDevice device(6, 131072, nullptr);
+TEST_F(StandAloneDataBaseTest, SubscribersHearOfChangesUntilTheirLastUnsubscription) {
     NodeStart node(device, table);
     DbItem::setNotifier(&recordNotice);
     g_notices.clear();

@@ -85,7 +85,7 @@ inline std::int32_t knownTestProcessId(std::int32_t processId) {
 }
 
 // Collects the written lines; refuses from a given line on.
-class LineSink : public ZEBText {
+class LineSink : public WriteOnlyText {
 public:
     explicit LineSink(int failFrom = -1) : m_failFrom(failFrom) {}
     using ZEBText::readLine;
@@ -99,10 +99,6 @@ public:
         lines.push_back(std::string(text) + (newline ? "\n" : ""));
         return true;
     }
-    bool remove() override { return false; }
-    bool readLine(ZEBString&, bool) override { return false; }
-    bool readLine(char*, int, bool) override { return false; }
-    bool readChar(int&) override { return false; }
     bool writeLine(const ZEBString&, bool) override { return false; }
     bool writeChar(int) override { return false; }
 

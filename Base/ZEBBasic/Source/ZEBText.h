@@ -45,3 +45,13 @@ public:
     virtual int close(int& error);
     virtual void close();
 };
+
+// A text that is only written to (a printer, a recorder): it cannot be read or removed.
+class WriteOnlyText : public ZEBText {
+public:
+    using ZEBText::readLine;
+    bool remove() override { return false; }
+    bool readLine(ZEBString&, bool) override { return false; }
+    bool readLine(char*, int, bool) override { return false; }
+    bool readChar(int&) override { return false; }
+};

@@ -119,18 +119,19 @@ bool StandAloneDataBase::getItemAccess(DbItemAccess& access, std::int32_t id, st
 // ---------------------------------------------------------------------------------------
 // Checks
 
-std::int32_t StandAloneDataBase::checkScalar(const DataBaseIdent& ident, std::int32_t expectedType,
-                                             DbTableItemSA*& record) {
-    const std::int32_t id = ident.itemId();
-    record = find(id);
+namespace {
+// The checks every access makes, in their order: the item exists, the access fits its shape
+// (index or element count, as `shape` decides), the type matches, the item has its storage.
+template <class Shape>
+std::int32_t checkRecord(std::int32_t id, const DbTableItemSA* record, std::int32_t expectedType,
+                         Shape shape) {
     if (record == nullptr) {
         ZEB_ASSERT_FORMAT("Db id %d does not exist", id);
         return DBE_UNKNOWN_ID;
     }
-    const bool text = record->type == DBT_STRING || record->type == DBT_WSTRING;
-    if ((text && ident.index() != 0) || ident.index() < 0 || ident.index() >= record->numberOfItems) {
-        ZEB_ASSERT_FORMAT("Db id %d index %d", id, ident.index());
-        return DBE_BAD_INDEX;
+    const std::int32_t fits = shape(*record);
+    if (fits != DBE_OK) {
+        return fits;
     }
     if (record->type != expectedType) {
         ZEB_ASSERT_FORMAT("Db id %d wrong type %d", id, expectedType);
@@ -141,48 +142,41 @@ std::int32_t StandAloneDataBase::checkScalar(const DataBaseIdent& ident, std::in
         return DBE_UNKNOWN_ID;
     }
     return DBE_OK;
+}
+} // namespace
+
+std::int32_t StandAloneDataBase::checkScalar(const DataBaseIdent& ident, std::int32_t expectedType,
+                                             DbTableItemSA*& record) {
+    const std::int32_t id = ident.itemId();
+    record = find(id);
+    return checkRecord(id, record, expectedType, [&](const DbTableItemSA& found) {
+        const bool text = found.type == DBT_STRING || found.type == DBT_WSTRING;
+        if ((text && ident.index() != 0) || ident.index() < 0 || ident.index() >= found.numberOfItems) {
+            ZEB_ASSERT_FORMAT("Db id %d index %d", id, ident.index());
+            return DBE_BAD_INDEX;
+        }
+        return DBE_OK;
+    });
 }
 
 std::int32_t StandAloneDataBase::checkVector(const DataBaseIdent& ident, std::int32_t expectedType,
                                              std::size_t length, DbTableItemSA*& record) {
     const std::int32_t id = ident.itemId();
     record = find(id);
-    if (record == nullptr) {
-        ZEB_ASSERT_FORMAT("Db id %d does not exist", id);
-        return DBE_UNKNOWN_ID;
-    }
-    if (static_cast<std::int64_t>(length) != record->numberOfItems) {
-        ZEB_ASSERT_FORMAT("Db id %d count %d", id, static_cast<int>(length));
-        return DBE_WRONG_COUNT;
-    }
-    if (record->type != expectedType) {
-        ZEB_ASSERT_FORMAT("Db id %d wrong type %d", id, expectedType);
-        return DBE_WRONG_TYPE;
-    }
-    if (record->item == nullptr) {
-        ZEB_ASSERT_FORMAT("Db id %d item error", id);
-        return DBE_UNKNOWN_ID;
-    }
-    return DBE_OK;
+    return checkRecord(id, record, expectedType, [&](const DbTableItemSA& found) {
+        if (static_cast<std::int64_t>(length) != found.numberOfItems) {
+            ZEB_ASSERT_FORMAT("Db id %d count %d", id, static_cast<int>(length));
+            return DBE_WRONG_COUNT;
+        }
+        return DBE_OK;
+    });
 }
 
 std::int32_t StandAloneDataBase::checkText(const DataBaseIdent& ident, std::int32_t expectedType,
                                            DbTableItemSA*& record) {
     const std::int32_t id = ident.itemId();
     record = find(id);
-    if (record == nullptr) {
-        ZEB_ASSERT_FORMAT("Db id %d does not exist", id);
-        return DBE_UNKNOWN_ID;
-    }
-    if (record->type != expectedType) {
-        ZEB_ASSERT_FORMAT("Db id %d wrong type %d", id, expectedType);
-        return DBE_WRONG_TYPE;
-    }
-    if (record->item == nullptr) {
-        ZEB_ASSERT_FORMAT("Db id %d item error", id);
-        return DBE_UNKNOWN_ID;
-    }
-    return DBE_OK;
+    return checkRecord(id, record, expectedType, [](const DbTableItemSA&) { return DBE_OK; });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -20,12 +20,8 @@
 namespace {
 
 // Lines written to it are printed on the console.
-class ConsoleLineText : public ZEBText {
+class ConsoleLineText : public WriteOnlyText {
 public:
-    bool remove() override { return false; }
-    bool readLine(ZEBString&, bool) override { return false; }
-    bool readLine(char*, int, bool) override { return false; }
-    bool readChar(int&) override { return false; }
     bool writeLine(const ZEBString& text, bool newline) override { return writeText(text.text(), newline); }
     bool writeText(const char* text, bool newline) override {
         m_line += text;
